@@ -1,0 +1,95 @@
+#include "engine/runtime/number_scan.h"
+
+#include <cerrno>
+#include <charconv>
+#include <clocale>
+#include <cmath>
+#include <cstdlib>
+#include <locale.h>
+#include <string>
+#include <system_error>
+
+namespace zev {
+
+namespace {
+
+constexpr bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+// strtod under the C locale, for the rare underflow case that from_chars
+// reports as out of range without a value.
+double StrtodC(const std::string& text) {
+  static locale_t c_locale = newlocale(LC_ALL_MASK, "C", nullptr);
+  return strtod_l(text.c_str(), nullptr, c_locale);
+}
+
+}  // namespace
+
+size_t ScanNumber(std::string_view text, double& value, bool* out_of_range) {
+  if (out_of_range != nullptr) *out_of_range = false;
+  size_t pos = 0;
+  while (pos < text.size() && IsSpaceByte(text[pos])) ++pos;
+  bool negative = false;
+  if (pos < text.size() && (text[pos] == '+' || text[pos] == '-')) {
+    negative = text[pos] == '-';
+    ++pos;
+  }
+  const size_t digits_start = pos;
+  size_t n_digits = 0;
+  while (pos < text.size() && IsDigit(text[pos])) ++pos, ++n_digits;
+  if (pos < text.size() && text[pos] == '.') {
+    ++pos;
+    while (pos < text.size() && IsDigit(text[pos])) ++pos, ++n_digits;
+  }
+  if (n_digits == 0) return 0;
+  // An exponent counts only with at least one digit; "1e" reads as 1.
+  if (pos < text.size() && (text[pos] == 'e' || text[pos] == 'E')) {
+    size_t exp = pos + 1;
+    if (exp < text.size() && (text[exp] == '+' || text[exp] == '-')) ++exp;
+    if (exp < text.size() && IsDigit(text[exp])) {
+      while (exp < text.size() && IsDigit(text[exp])) ++exp;
+      pos = exp;
+    }
+  }
+  std::string_view number = text.substr(digits_start, pos - digits_start);
+  double magnitude = 0.0;
+  const auto result =
+      std::from_chars(number.data(), number.data() + number.size(), magnitude,
+                      std::chars_format::general);
+  if (result.ec == std::errc::result_out_of_range) {
+    // Overflow is no number; underflow reads as strtod gives it.
+    const double retry = StrtodC(std::string(number));
+    if (std::isinf(retry)) {
+      if (out_of_range != nullptr) *out_of_range = true;
+      return 0;
+    }
+    magnitude = retry;
+  } else if (result.ec != std::errc() || result.ptr != number.data() + number.size()) {
+    return 0;  // cannot happen for the grammar checked above
+  }
+  value = negative ? -magnitude : magnitude;
+  return pos;
+}
+
+bool ParseNumber(std::string_view text, double& value) {
+  double scanned = 0.0;
+  bool out_of_range = false;
+  size_t used = ScanNumber(text, scanned, &out_of_range);
+  if (out_of_range) return false;
+  // No number: what follows is then the whole text, so only a text of blanks
+  // (or nothing) reads, as 0.
+  if (used == 0) scanned = 0.0;
+  for (size_t i = used; i < text.size(); ++i) {
+    if (text[i] != ' ') return false;
+  }
+  value = scanned;
+  return true;
+}
+
+double LeadingNumber(std::string_view text) {
+  double value = 0.0;
+  bool out_of_range = false;
+  if (ScanNumber(text, value, &out_of_range) == 0) return 0.0;
+  return value;
+}
+
+}  // namespace zev
