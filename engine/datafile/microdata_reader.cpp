@@ -1,0 +1,105 @@
+#include "engine/datafile/microdata_reader.h"
+
+#include "engine/runtime/number_scan.h"
+
+namespace zev {
+
+bool MicrodataReader::ReadTrimmedLine(std::string_view& line) {
+  if (!reader_.NextLine(line)) return false;
+  line = TrimTrailingControls(line);
+  return true;
+}
+
+LineResult MicrodataReader::ReadDataLine(std::string_view& line) {
+  for (;;) {
+    if (!ReadTrimmedLine(line)) return LineResult::kEnd;
+    if (line.size() <= 1) continue;
+    if (st_.InIsFixedFormat && line.size() != static_cast<size_t>(st_.RecordLength)) {
+      return LineResult::kWrongLength;
+    }
+    return LineResult::kRecord;
+  }
+}
+
+void MicrodataReader::SkipNamesLine() {
+  if (st_.InIsFixedFormat || !st_.InIgnoreFirstLine) return;
+  std::string_view names;
+  ReadDataLine(names);
+}
+
+bool FreeFields::Split(std::string_view line, const std::string& separator, int32_t nVar) {
+  fields_.clear();
+  ok_ = false;
+  if (separator.empty() || separator == " " || nVar < 1) return false;
+  size_t start = 0;
+  for (;;) {
+    const size_t at = line.find(separator, start);
+    if (at == std::string_view::npos) break;
+    // At most nVar - 1 fields end at a separator; one more fails the line.
+    if (static_cast<int32_t>(fields_.size()) == nVar - 1) {
+      fields_.clear();
+      return false;
+    }
+    fields_.push_back(line.substr(start, at - start));
+    start = at + separator.size();
+  }
+  const std::string_view last = line.substr(start);
+  if (last.empty() || static_cast<int32_t>(fields_.size()) != nVar - 1) {
+    fields_.clear();
+    return false;
+  }
+  fields_.push_back(last);
+  ok_ = true;
+  return true;
+}
+
+std::string FreeFieldText(std::string_view raw, int32_t width) {
+  while (!raw.empty() && IsSpaceByte(raw.front())) raw.remove_prefix(1);
+  while (!raw.empty() && IsSpaceByte(raw.back())) raw.remove_suffix(1);
+  std::string text;
+  text.reserve(raw.size());
+  for (char c : raw) {
+    if (c != '"') text.push_back(c);
+  }
+  if (width > 0 && text.size() < static_cast<size_t>(width)) {
+    text.insert(0, static_cast<size_t>(width) - text.size(), ' ');
+  }
+  return text;
+}
+
+std::string_view FixedSlice(std::string_view line, const VariableInfo& var) {
+  const auto start = static_cast<size_t>(var.bPos);
+  if (var.bPos < 0 || start > line.size()) return {};
+  return line.substr(start, static_cast<size_t>(var.nPos));
+}
+
+bool ValueText(const EngineState& st, const VariableInfo& var, int32_t varIndex,
+               std::string_view line, const FreeFields& fields, std::string& text) {
+  if (st.InIsFixedFormat) {
+    text.assign(FixedSlice(line, var));
+    return true;
+  }
+  if (!fields.Ok()) return false;
+  text = FreeFieldText(fields.Raw(varIndex), var.nPos);
+  if (text.size() > static_cast<size_t>(var.nPos)) text.resize(static_cast<size_t>(var.nPos));
+  return true;
+}
+
+void CountHouseholdChange(EngineState& st, std::string_view line, const FreeFields& fields,
+                          int64_t& counter) {
+  const VariableInfo& id = st.Vars[static_cast<size_t>(st.HHIdentVar)];
+  if (st.InIsFixedFormat) {
+    st.CurrentHHId.assign(FixedSlice(line, id));
+  } else if (fields.Ok()) {
+    st.CurrentHHId = FreeFieldText(fields.Raw(st.HHIdentVar), id.nPos);
+  } else {
+    st.CurrentHHId.clear();
+  }
+  if (st.PreviousHHId.empty()) st.PreviousHHId = st.CurrentHHId;
+  if (st.PreviousHHId != st.CurrentHHId) {
+    ++counter;
+    st.PreviousHHId = st.CurrentHHId;
+  }
+}
+
+}  // namespace zev

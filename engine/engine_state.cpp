@@ -1,0 +1,44 @@
+#include "engine/engine_state.h"
+
+namespace zev {
+
+void EngineState::ReleaseComputed() {
+  SubTables = {};
+  nSubTables = 0;
+  SubTableFill = 0;
+  for (auto& table : Tables) table.FreeCells();
+  Households = {};
+  UnsafeCounters = {};
+  UnsafeMaxDim = 0;
+}
+
+void EngineState::CleanAll() {
+  // Proper sub-tables own their cells; whole-table sub-tables share the
+  // table's, so releasing the list releases each once.
+  SubTables = {};
+  Vars = {};
+  nVar = 0;
+  Tables = {};
+  nTab = 0;
+  Households = {};
+  nSubTables = 0;
+  SubTableFill = 0;
+  ExploredFile.clear();
+  UnsafeCounters = {};
+  UnsafeMaxDim = 0;
+  OutputSegments = {};
+  nOutputSegments = 0;
+  HHIdentVar = -1;
+  HasHHIdent = false;
+  HHVars.clear();
+  ChangeFiles = {};
+  nChangeFiles = 0;
+  nRiskTables = 0;
+  AnyRiskTable = false;
+  nHouseholds = 0;
+  CurrentHHId.clear();
+  PreviousHHId.clear();
+  PramVar = -1;
+}
+
+}  // namespace zev
