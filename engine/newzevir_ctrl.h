@@ -118,4 +118,26 @@ class NewZeVirCtrl final : public INewZeVirCtrl {
   bool busy_ = false;
 };
 
+template <typename R, typename Fn>
+inline R NewZeVirCtrl::Guarded(R fallback, Fn&& fn) noexcept {
+  if (busy_) return fallback;
+  BusyScope scope(busy_);
+  try {
+    return fn();
+  } catch (...) {
+    // Memory that cannot be had, or any other failure: the operation fails.
+    return fallback;
+  }
+}
+
+template <typename Fn>
+inline void NewZeVirCtrl::GuardedVoid(Fn&& fn) noexcept {
+  if (busy_) return;
+  BusyScope scope(busy_);
+  try {
+    fn();
+  } catch (...) {
+  }
+}
+
 }  // namespace zev
