@@ -1,8 +1,10 @@
 // Collects the distinct codes of one variable during a pass: an
-// open-addressing hash set over codes of one width, stored side by side in
-// one buffer. Exploring meets every variable of every record, so an insert
-// of a code already seen costs one hash and one comparison, and the code met
-// in the previous record costs one comparison.
+// open-addressing hash set over byte texts stored side by side in one
+// buffer. Exploring meets every variable of every record, so an insert of a
+// code already seen costs one hash and one comparison, and the code met in
+// the previous record costs one comparison. Codes of up to 8 bytes (most
+// codes) are kept in the slot itself, so a lookup in a large set touches one
+// cache line.
 #pragma once
 
 #include <cstdint>
@@ -25,14 +27,21 @@ class CodeCollector {
   std::vector<std::string> TakeSorted();
 
  private:
-  std::string_view At(uint32_t slot_value) const;
+  struct Slot {
+    uint64_t word = 0;    // the code's bytes when it has at most 8, else its hash
+    uint32_t index = 0;   // index + 1 into offsets_, 0 = empty
+    uint32_t length = 0;  // the code's length
+  };
+
+  std::string_view Code(uint32_t index) const;
+  bool Matches(const Slot& slot, std::string_view code, uint64_t word) const;
   void Grow();
 
   std::string arena_;              // the codes, back to back
-  std::vector<uint64_t> offsets_;  // start of each code in arena_ (low 40 bits) and its length
-  std::vector<uint32_t> slots_;    // index + 1 into offsets_, 0 = empty
-  std::string last_;               // the code added last
-  bool has_last_ = false;
+  std::vector<uint64_t> offsets_;  // start of each code in arena_
+  std::vector<uint32_t> lengths_;  // length of each code
+  std::vector<Slot> slots_;
+  uint32_t last_ = 0;  // index + 1 of the code added last, 0 = none
 };
 
 }  // namespace zev

@@ -5,6 +5,7 @@
 
 #include "engine/datafile/code_collector.h"
 #include "engine/datafile/microdata_reader.h"
+#include "engine/runtime/bytes.h"
 #include "engine/runtime/number_scan.h"
 #include "engine/runtime/progress.h"
 #include "interfaces/EngineErrors.h"
@@ -77,8 +78,15 @@ bool ExploreFile(EngineState& st, const std::string& FileName, int32_t& ErrorCod
   reader.SkipNamesLine();
 
   std::vector<CodeCollector> collectors(st.Vars.size());
+  // The variables a record is read for, in order.
+  std::vector<int32_t> readVars;
+  for (int32_t i = 0; i < st.nVar; ++i) {
+    const VariableInfo& var = st.Vars[static_cast<size_t>(i)];
+    if (var.IsCategorical || var.IsNumeric) readVars.push_back(i);
+  }
   FreeFields fields;
-  std::string text;
+  std::string scratch;
+  std::string_view text;
   int64_t records = 0;
   int64_t householdChanges = 0;
   // Fails the pass with code at the current record; the lists built so far stay.
@@ -106,11 +114,10 @@ bool ExploreFile(EngineState& st, const std::string& FileName, int32_t& ErrorCod
     if (!st.InIsFixedFormat) fields.Split(line, st.InSeparator, st.nVar);
     if (st.HasHHIdent) CountHouseholdChange(st, line, fields, householdChanges);
 
-    for (int32_t i = 0; i < st.nVar; ++i) {
+    for (const int32_t i : readVars) {
       VariableInfo& var = st.Vars[static_cast<size_t>(i)];
-      if (!var.IsCategorical && !var.IsNumeric) continue;
-      if (!ValueText(st, var, i, line, fields, text)) return fail(kErrWrongRecord, i + 1);
-      if (text == var.Missing1 || text == var.Missing2) continue;
+      if (!ValueView(st, var, i, line, fields, scratch, text)) return fail(kErrWrongRecord, i + 1);
+      if (SameBytes(text, var.Missing1) || SameBytes(text, var.Missing2)) continue;
       if (var.IsCategorical) collectors[static_cast<size_t>(i)].Add(text);
       if (var.IsNumeric) {
         double value = 0.0;

@@ -1,5 +1,6 @@
 #include "engine/datafile/microdata_reader.h"
 
+#include "engine/runtime/bytes.h"
 #include "engine/runtime/number_scan.h"
 
 namespace zev {
@@ -53,18 +54,28 @@ bool FreeFields::Split(std::string_view line, const std::string& separator, int3
   return true;
 }
 
-std::string FreeFieldText(std::string_view raw, int32_t width) {
+std::string_view FreeFieldView(std::string_view raw, int32_t width, std::string& scratch) {
   while (!raw.empty() && IsSpaceByte(raw.front())) raw.remove_prefix(1);
   while (!raw.empty() && IsSpaceByte(raw.back())) raw.remove_suffix(1);
-  std::string text;
-  text.reserve(raw.size());
+  const size_t wanted = width > 0 ? static_cast<size_t>(width) : 0;
+  const bool quoted = raw.find('"') != std::string_view::npos;
+  if (!quoted && raw.size() >= wanted) return raw;
+  scratch.clear();
+  if (!quoted) {
+    scratch.append(wanted - raw.size(), ' ');
+    scratch.append(raw);
+    return scratch;
+  }
   for (char c : raw) {
-    if (c != '"') text.push_back(c);
+    if (c != '"') scratch.push_back(c);
   }
-  if (width > 0 && text.size() < static_cast<size_t>(width)) {
-    text.insert(0, static_cast<size_t>(width) - text.size(), ' ');
-  }
-  return text;
+  if (scratch.size() < wanted) scratch.insert(0, wanted - scratch.size(), ' ');
+  return scratch;
+}
+
+std::string FreeFieldText(std::string_view raw, int32_t width) {
+  std::string scratch;
+  return std::string(FreeFieldView(raw, width, scratch));
 }
 
 std::string_view FixedSlice(std::string_view line, const VariableInfo& var) {
@@ -73,15 +84,25 @@ std::string_view FixedSlice(std::string_view line, const VariableInfo& var) {
   return line.substr(start, static_cast<size_t>(var.nPos));
 }
 
-bool ValueText(const EngineState& st, const VariableInfo& var, int32_t varIndex,
-               std::string_view line, const FreeFields& fields, std::string& text) {
+bool ValueView(const EngineState& st, const VariableInfo& var, int32_t varIndex,
+               std::string_view line, const FreeFields& fields, std::string& scratch,
+               std::string_view& text) {
   if (st.InIsFixedFormat) {
-    text.assign(FixedSlice(line, var));
+    text = FixedSlice(line, var);
     return true;
   }
   if (!fields.Ok()) return false;
-  text = FreeFieldText(fields.Raw(varIndex), var.nPos);
-  if (text.size() > static_cast<size_t>(var.nPos)) text.resize(static_cast<size_t>(var.nPos));
+  text = FreeFieldView(fields.Raw(varIndex), var.nPos, scratch);
+  if (text.size() > static_cast<size_t>(var.nPos)) text = text.substr(0, static_cast<size_t>(var.nPos));
+  return true;
+}
+
+bool ValueText(const EngineState& st, const VariableInfo& var, int32_t varIndex,
+               std::string_view line, const FreeFields& fields, std::string& text) {
+  std::string scratch;
+  std::string_view view;
+  if (!ValueView(st, var, varIndex, line, fields, scratch, view)) return false;
+  text.assign(view);
   return true;
 }
 
@@ -96,7 +117,7 @@ void CountHouseholdChange(EngineState& st, std::string_view line, const FreeFiel
     st.CurrentHHId.clear();
   }
   if (st.PreviousHHId.empty()) st.PreviousHHId = st.CurrentHHId;
-  if (st.PreviousHHId != st.CurrentHHId) {
+  if (!SameBytes(st.PreviousHHId, st.CurrentHHId)) {
     ++counter;
     st.PreviousHHId = st.CurrentHHId;
   }

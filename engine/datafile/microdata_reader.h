@@ -74,6 +74,9 @@ class FreeFields {
 // double quote removed, and right-justified with blanks to width. A longer
 // field is kept whole.
 std::string FreeFieldText(std::string_view raw, int32_t width);
+// The same text without copying when the field needs no change: a view into
+// raw, or into scratch when quotes are removed or blanks put in front.
+std::string_view FreeFieldView(std::string_view raw, int32_t width, std::string& scratch);
 
 // The nPos bytes of var from bPos in a fixed-format line; what the line holds
 // of them when it is shorter (every pass checks the record length first).
@@ -84,6 +87,11 @@ std::string_view FixedSlice(std::string_view line, const VariableInfo& var);
 // a free-format line did not split (fields.Ok() false).
 bool ValueText(const EngineState& st, const VariableInfo& var, int32_t varIndex,
                std::string_view line, const FreeFields& fields, std::string& text);
+// The same as a view into the line or into scratch, valid until scratch or
+// the line changes.
+bool ValueView(const EngineState& st, const VariableInfo& var, int32_t varIndex,
+               std::string_view line, const FreeFields& fields, std::string& scratch,
+               std::string_view& text);
 
 // Household boundaries of one pass: the identifier of each record is compared
 // with the previous record's; an empty previous identifier means no record

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <locale.h>
+#include <cstdint>
 #include <string>
 #include <system_error>
 
@@ -20,6 +21,33 @@ constexpr bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 double StrtodC(const std::string& text) {
   static locale_t c_locale = newlocale(LC_ALL_MASK, "C", nullptr);
   return strtod_l(text.c_str(), nullptr, c_locale);
+}
+
+// Plain decimals ("1234", "12.5") of at most 15 significant digits: the
+// digits form an exact integer m below 2^53 and 10^k is exact for k <= 22, so
+// m / 10^k is the correctly rounded value, the same double from_chars gives.
+bool FastDecimal(std::string_view number, double& value) {
+  static constexpr double kPow10[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                      1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                      1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+  uint64_t mantissa = 0;
+  int digits = 0;
+  int fraction = -1;  // digits after the point, -1 = no point yet
+  for (char c : number) {
+    if (c == '.') {
+      fraction = 0;
+      continue;
+    }
+    if (!IsDigit(c)) return false;  // an exponent: leave it to the full reader
+    if (mantissa != 0 || c != '0') ++digits;
+    if (digits > 15) return false;
+    mantissa = mantissa * 10 + static_cast<uint64_t>(c - '0');
+    if (fraction >= 0) ++fraction;
+  }
+  if (fraction > 22) return false;
+  value = static_cast<double>(mantissa);
+  if (fraction > 0) value /= kPow10[fraction];
+  return true;
 }
 
 }  // namespace
@@ -52,6 +80,10 @@ size_t ScanNumber(std::string_view text, double& value, bool* out_of_range) {
   }
   std::string_view number = text.substr(digits_start, pos - digits_start);
   double magnitude = 0.0;
+  if (FastDecimal(number, magnitude)) {
+    value = negative ? -magnitude : magnitude;
+    return pos;
+  }
   const auto result =
       std::from_chars(number.data(), number.data() + number.size(), magnitude,
                       std::chars_format::general);

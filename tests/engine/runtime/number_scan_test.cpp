@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <clocale>
+#include <cstdlib>
 #include <cmath>
 #include <limits>
 #include <string>
@@ -54,6 +55,27 @@ TEST(ParseNumber, IgnoresTheProcessLocale) {
   EXPECT_EQ(value, 2.25);
   EXPECT_FALSE(ParseNumber("2,25", value));
   if (set != nullptr) std::setlocale(LC_ALL, "C");
+}
+
+// Plain decimals take a shortcut; it must give the very double the C
+// library's reader gives, for every number of digits and decimals.
+TEST(ParseNumber, PlainDecimalsMatchStrtod) {
+  uint32_t state = 99;
+  auto next = [&state] {
+    state = state * 214013u + 2531011u;
+    return (state >> 16) & 0x7FFFu;
+  };
+  for (int i = 0; i < 200000; ++i) {
+    std::string text;
+    const int digits = 1 + static_cast<int>(next() % 18);
+    for (int d = 0; d < digits; ++d) text.push_back(static_cast<char>('0' + next() % 10));
+    const int point = static_cast<int>(next() % (digits + 1));
+    if (point < digits) text.insert(static_cast<size_t>(point), 1, '.');
+    if (next() % 4 == 0) text.insert(0, 1, '-');
+    double value = 0;
+    ASSERT_TRUE(ParseNumber(text, value)) << text;
+    EXPECT_EQ(value, std::strtod(text.c_str(), nullptr)) << text;
+  }
 }
 
 TEST(LeadingNumber, ReadsTheNumberAtTheStartOrZero) {

@@ -1,0 +1,55 @@
+// Synthetic census-like microdata for the engine benchmarks: N records of
+// categorical variables with realistic code counts, numeric and weight
+// variables and household identifiers, in fixed or separated layout. The
+// project's seeded generator makes every run write the same file.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "interfaces/INewZeVirCtrl.h"
+
+namespace zev::bench {
+
+// kDistinct: a categorical variable whose codes 1..nCodes come in turn, so
+// that every code occurs (a variable with very many distinct codes).
+enum class GenKind { kCategorical, kDistinct, kNumeric, kWeight, kHouseholdId };
+
+struct GenVariable {
+  GenKind kind = GenKind::kCategorical;
+  int32_t width = 1;   // bytes in the fixed layout
+  int32_t nCodes = 2;  // distinct codes of a categorical variable (1..10^width - 1)
+};
+
+struct GenSpec {
+  int64_t records = 1000;
+  std::vector<GenVariable> vars;
+  bool fixed = true;
+  std::string separator = ",";  // separated layout only
+  uint32_t seed = 1;
+  int32_t householdMean = 3;  // mean household size, for household identifiers
+};
+
+// Census-like layout: a household identifier, nCategorical categorical
+// variables with 2 to a few hundred codes, two numeric variables and a weight.
+GenSpec CensusLike(int64_t records, int32_t nCategorical = 20);
+
+// Writes the file (LF line ends, no names line); returns its size in bytes.
+uint64_t WriteMicrodata(const std::string& path, const GenSpec& spec);
+
+// Declares the variables of spec in the engine (fixed positions from the
+// widths; missing code all 9s is declared and never written) and its layout.
+bool DeclareVariables(INewZeVirCtrl& engine, const GenSpec& spec);
+
+// Seconds that running the program with its arguments takes (no shell;
+// output discarded); negative when it could not run.
+double TimeProgram(const std::vector<std::string>& argv);
+
+// Seconds of wall time since some fixed point.
+double NowSeconds();
+
+// Peak resident memory of this process in MiB.
+double PeakMemoryMiB();
+
+}  // namespace zev::bench
