@@ -4,7 +4,6 @@
 ZEV_PACKAGES=(
   build-essential cmake ninja-build pkg-config
   googletest libgtest-dev
-  clang libclang-rt-dev
 )
 
 zev_install_packages() {

@@ -4,7 +4,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 source scripts/deps.sh
-zev_install_packages
+zev_install_packages clang libclang-rt-dev
 
 seconds=${1:-60}
 shift || true
