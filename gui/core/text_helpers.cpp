@@ -1,0 +1,115 @@
+// Token, field and width helpers; see text_helpers.h.
+#include "gui/core/text_helpers.h"
+
+#include "engine/runtime/number_format.h"
+
+namespace zev::gui {
+
+std::string Trim(std::string_view text) {
+  size_t begin = 0;
+  size_t end = text.size();
+  while (begin < end && text[begin] == ' ') ++begin;
+  while (end > begin && text[end - 1] == ' ') --end;
+  return std::string(text.substr(begin, end - begin));
+}
+
+std::string UpperAscii(std::string_view text) {
+  std::string out(text);
+  for (char& c : out) {
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  }
+  return out;
+}
+
+bool EqualsIgnoreCase(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i) {
+    char x = a[i];
+    char y = b[i];
+    if (x >= 'a' && x <= 'z') x = static_cast<char>(x - 'a' + 'A');
+    if (y >= 'a' && y <= 'z') y = static_cast<char>(y - 'a' + 'A');
+    if (x != y) return false;
+  }
+  return true;
+}
+
+std::string NextToken(std::string& line, bool allowQuotes) {
+  std::string text = Trim(line);
+  char delimiter = ' ';
+  size_t start = 0;
+  if (allowQuotes && !text.empty() && text[0] == '"') {
+    delimiter = '"';
+    start = 1;
+  }
+  const size_t stop = text.find(delimiter, start);
+  std::string token;
+  if (stop == std::string::npos) {
+    token = text.substr(start);
+    line.clear();
+  } else {
+    token = text.substr(start, stop - start);
+    line = Trim(std::string_view(text).substr(stop + 1));
+  }
+  return token;
+}
+
+std::string NextField(std::string& line, std::string_view separator) {
+  std::string field;
+  const size_t at = separator.empty() ? std::string::npos : line.find(separator);
+  if (at == std::string::npos) {
+    field = Trim(line);
+    line.clear();
+  } else {
+    field = Trim(std::string_view(line).substr(0, at));
+    line = Trim(std::string_view(line).substr(at + 1));
+  }
+  if (field.size() >= 2 && field.front() == '"' && field.back() == '"') {
+    field = field.substr(1, field.size() - 2);
+  }
+  return field;
+}
+
+std::string& FitToLength(std::string& text, int32_t length) {
+  if (length <= 0) return text;
+  const auto width = static_cast<size_t>(length);
+  if (text.size() > width) {
+    text.resize(width);
+  } else if (text.size() < width) {
+    text.insert(0, width - text.size(), ' ');
+  }
+  return text;
+}
+
+std::string PadNumber(int32_t width, int32_t value) {
+  std::string text = FormatInt(value);
+  if (width > 0 && text.size() < static_cast<size_t>(width)) {
+    text.insert(0, static_cast<size_t>(width) - text.size(), ' ');
+  }
+  return text;
+}
+
+void ReplaceAll(std::string& text, std::string_view find, std::string_view replacement) {
+  if (find.empty()) return;
+  std::string out;
+  out.reserve(text.size());
+  size_t pos = 0;
+  while (true) {
+    const size_t at = text.find(find, pos);
+    if (at == std::string::npos) break;
+    out.append(text, pos, at - pos);
+    out.append(replacement);
+    pos = at + find.size();
+  }
+  out.append(text, pos, std::string::npos);
+  text.swap(out);
+}
+
+int32_t CheckValue(bool flag) { return flag ? 1 : 0; }
+
+std::string NumberText(int64_t value) {
+  std::string text = FormatInt(value);
+  if (value >= 0) text.insert(0, 1, ' ');
+  return text;
+}
+
+}  // namespace zev::gui

@@ -1,0 +1,55 @@
+// Token, field and width helpers shared by the workbench's file readers and
+// windows. Texts are bytes; widths and positions count bytes; "blank" is the
+// byte 32 and case rules are ASCII-only. Several helpers change their text
+// argument in place, and callers rely on it (a reader walks a line by taking
+// tokens off its front).
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace zev::gui {
+
+// Text without blanks (byte 32) at both ends.
+std::string Trim(std::string_view text);
+
+// ASCII upper case; bytes above 127 stay as they are.
+std::string UpperAscii(std::string_view text);
+
+// Equal ignoring ASCII case.
+bool EqualsIgnoreCase(std::string_view a, std::string_view b);
+
+// Takes the next token off the front of line. Line is trimmed first. With
+// allowQuotes and a leading double quote, the token runs to the next double
+// quote (both quotes dropped, so "" is an empty token); otherwise it runs to
+// the first blank. Line becomes the trimmed rest; without a closing
+// delimiter the token is all of line and line becomes empty.
+std::string NextToken(std::string& line, bool allowQuotes);
+
+// Takes the next field off the front of line: the text before the first
+// separator, trimmed, and line becomes the trimmed text after the separator's
+// first byte; without a separator the whole trimmed line, and line becomes
+// empty. A field of two or more bytes in double quotes loses both quotes.
+std::string NextField(std::string& line, std::string_view separator);
+
+// Right-justifies text with leading blanks to length, or cuts it to its
+// first length bytes; a length of 0 or less leaves it unchanged. Changes
+// text in place and returns it.
+std::string& FitToLength(std::string& text, int32_t length);
+
+// The decimal text of value, preceded by blanks up to width.
+std::string PadNumber(int32_t width, int32_t value);
+
+// Replaces every occurrence of find in text by replacement, in place, in one
+// pass from the left (an empty find changes nothing).
+void ReplaceAll(std::string& text, std::string_view find, std::string_view replacement);
+
+// 1 for true, 0 for false (a check-box value).
+int32_t CheckValue(bool flag);
+
+// A number as the workbench puts it into messages and its own text files:
+// a blank before a value of 0 or more, a minus sign otherwise (" 12", "-3").
+std::string NumberText(int64_t value);
+
+}  // namespace zev::gui
