@@ -1,5 +1,7 @@
 #include "engine/datafile/microdata_reader.h"
 
+#include <cstring>
+
 #include "engine/runtime/bytes.h"
 #include "engine/runtime/number_scan.h"
 
@@ -33,8 +35,17 @@ bool FreeFields::Split(std::string_view line, const std::string& separator, int3
   ok_ = false;
   if (separator.empty() || separator == " " || nVar < 1) return false;
   size_t start = 0;
+  const bool single = separator.size() == 1;
   for (;;) {
-    const size_t at = line.find(separator, start);
+    size_t at = std::string_view::npos;
+    if (single) {
+      const void* hit = start < line.size()
+                            ? std::memchr(line.data() + start, separator[0], line.size() - start)
+                            : nullptr;
+      if (hit != nullptr) at = static_cast<size_t>(static_cast<const char*>(hit) - line.data());
+    } else {
+      at = line.find(separator, start);
+    }
     if (at == std::string_view::npos) break;
     // At most nVar - 1 fields end at a separator; one more fails the line.
     if (static_cast<int32_t>(fields_.size()) == nVar - 1) {
