@@ -49,12 +49,8 @@ bool ParseCodelist(std::string_view content, int32_t width, const std::string& m
 
   std::vector<std::pair<std::string, std::string>> entries;  // (key, label)
   size_t pos = 0;
-  while (pos < content.size()) {
-    size_t end = content.find('\n', pos);
-    if (end == std::string_view::npos) end = content.size();
-    std::string_view raw = content.substr(pos, end - pos);
-    pos = end + 1;
-    if (!raw.empty() && raw.back() == '\r') raw.remove_suffix(1);
+  std::string_view raw;
+  while (TakeLine(content, pos, raw)) {
     const std::string line = Trim(raw);
     if (line.empty()) continue;
     const size_t comma = line.find(',');

@@ -30,16 +30,8 @@ class MetaLines {
   std::string Next(int32_t& lineNo) {
     if (AtEnd()) return "";
     ++lineNo;
-    size_t end = content_.find('\n', pos_);
     std::string_view raw;
-    if (end == std::string_view::npos) {
-      raw = content_.substr(pos_);
-      pos_ = content_.size();
-    } else {
-      raw = content_.substr(pos_, end - pos_);
-      pos_ = end + 1;
-    }
-    if (!raw.empty() && raw.back() == '\r') raw.remove_suffix(1);
+    TakeLine(content_, pos_, raw);
     std::string line = Trim(raw);
     for (char& c : line) {
       if (c == '\t') c = ' ';

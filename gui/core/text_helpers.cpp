@@ -106,6 +106,16 @@ void ReplaceAll(std::string& text, std::string_view find, std::string_view repla
 
 int32_t CheckValue(bool flag) { return flag ? 1 : 0; }
 
+bool TakeLine(std::string_view content, size_t& pos, std::string_view& line) {
+  if (pos >= content.size()) return false;
+  size_t end = content.find('\n', pos);
+  if (end == std::string_view::npos) end = content.size();
+  line = content.substr(pos, end - pos);
+  pos = end + 1;
+  if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+  return true;
+}
+
 std::string NumberText(int64_t value) {
   std::string text = FormatInt(value);
   if (value >= 0) text.insert(0, 1, ' ');

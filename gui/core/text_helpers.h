@@ -48,6 +48,10 @@ void ReplaceAll(std::string& text, std::string_view find, std::string_view repla
 // 1 for true, 0 for false (a check-box value).
 int32_t CheckValue(bool flag);
 
+// The next line of text from pos without its LF and a CR before it; pos
+// moves past the line. False at the end of the text.
+bool TakeLine(std::string_view content, size_t& pos, std::string_view& line);
+
 // A number as the workbench puts it into messages and its own text files:
 // a blank before a value of 0 or more, a minus sign otherwise (" 12", "-3").
 std::string NumberText(int64_t value);

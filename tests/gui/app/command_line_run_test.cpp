@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "../core/fake_services.h"
+#include "gui/core/metadata_file.h"
 
 namespace zev::gui::test {
 namespace {
@@ -40,11 +41,7 @@ TEST_F(CommandLineRunTest, TheTemporaryFolderToken) {
   EXPECT_THROW(TakeCommandLine({"p", "run.vbc", "/B", "/work/tmp"}), ProgramEnded);
   EXPECT_EQ(exits.codes, std::vector<int32_t>{1});
   std::string log;
-  std::FILE* file = std::fopen((Scratch() + "/logbook.txt").c_str(), "rb");
-  ASSERT_NE(file, nullptr);
-  char buffer[512] = {};
-  log.assign(buffer, std::fread(buffer, 1, sizeof buffer, file));
-  std::fclose(file);
+  ASSERT_TRUE(ReadWholeFile(Scratch() + "/logbook.txt", log));
   EXPECT_NE(log.find(" : Illegal definition for TempDir\r\n" + std::string(25, ' ') +
                      "Should end with : or \\ only\r\n"),
             std::string::npos);

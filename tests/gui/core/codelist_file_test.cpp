@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "fake_services.h"
+#include "gui/core/metadata_file.h"
 
 namespace zev::gui::test {
 namespace {
@@ -119,11 +120,7 @@ TEST_F(CodelistFileTest, InBatchModeAFaultyCodelistIsLoggedAndTheRunGoesOn) {
   EXPECT_TRUE(messages.boxes.empty());
   EXPECT_TRUE(exits.codes.empty());
   std::string log;
-  std::FILE* file = std::fopen((Scratch() + "/logbook.txt").c_str(), "rb");
-  ASSERT_NE(file, nullptr);
-  char buffer[256] = {};
-  log.assign(buffer, std::fread(buffer, 1, sizeof buffer, file));
-  std::fclose(file);
+  ASSERT_TRUE(ReadWholeFile(Scratch() + "/logbook.txt", log));
   EXPECT_NE(log.find(" : Codelist file not found (nowhere.cdl)\r\n"), std::string::npos);
 }
 
