@@ -10,6 +10,8 @@ void EngineState::ReleaseComputed() {
   Households = {};
   UnsafeCounters = {};
   UnsafeMaxDim = 0;
+  UnsafePreparedVar = -1;
+  UnsafePreparedRows = 0;
 }
 
 void EngineState::CleanAll() {
@@ -26,6 +28,8 @@ void EngineState::CleanAll() {
   ExploredFile.clear();
   UnsafeCounters = {};
   UnsafeMaxDim = 0;
+  UnsafePreparedVar = -1;
+  UnsafePreparedRows = 0;
   OutputSegments = {};
   nOutputSegments = 0;
   HHIdentVar = -1;

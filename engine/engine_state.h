@@ -61,6 +61,10 @@ struct EngineState {
   int32_t nSubTables = 0;
   std::vector<int32_t> UnsafeCounters;  // rows of 11
   int32_t UnsafeMaxDim = 0;
+  // The variable (from 0) whose per-code rows UnsafeVariablePrepare made,
+  // -1 = none, and their number; the rows live in UnsafeCounters.
+  int32_t UnsafePreparedVar = -1;
+  int32_t UnsafePreparedRows = 0;
   int32_t RecodeCounters[3] = {0, 0, 0};
   std::string RecodeWarning;
   int32_t nOutputSegments = 0;
