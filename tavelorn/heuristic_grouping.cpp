@@ -1,14 +1,15 @@
 #include "tavelorn/heuristic_grouping.h"
 
 #include <algorithm>
+#include <atomic>
 
 namespace zev::tavelorn {
 
 namespace {
-// Below this many values a scan runs on the caller alone: handing it out
-// would cost more than it saves.
-constexpr int64_t kParallelValues = 48000;
+std::atomic<int64_t> parallel_scan_minimum{kDefaultParallelScanMinimum};
 }  // namespace
+
+void SetParallelScanMinimum(int64_t values) { parallel_scan_minimum.store(values); }
 
 HeuristicGrouping::HeuristicGrouping(int64_t rows, int32_t max_columns, int32_t k,
                                      WorkerPool& pool)
@@ -57,7 +58,7 @@ template <typename Fn>
 int HeuristicGrouping::ForRange(int64_t first, Fn&& fn) {
   const int64_t length = rows_ - first;
   const int slots = pool_.Size();
-  if (slots == 1 || length * columns_ < kParallelValues) {
+  if (slots == 1 || length * columns_ < parallel_scan_minimum.load(std::memory_order_relaxed)) {
     fn(first, rows_, 0);
     return 1;
   }

@@ -22,6 +22,12 @@
 
 namespace zev::tavelorn {
 
+// Scans over fewer values than this (rows x columns) run on the caller alone:
+// handing them out would cost more than it saves. Tests lower it to reach the
+// split scans on small data.
+inline constexpr int64_t kDefaultParallelScanMinimum = 48000;
+void SetParallelScanMinimum(int64_t values);
+
 class HeuristicGrouping {
  public:
   // Takes all working storage for blocks of up to `rows` rows and

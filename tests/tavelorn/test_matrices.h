@@ -96,7 +96,8 @@ inline DataMatrix FromRows(const std::vector<std::vector<double>>& rows) {
 // Bit-for-bit equality of two matrices (NaN patterns and signed zeros included).
 inline bool SameBits(const DataMatrix& a, const DataMatrix& b) {
   return a.rows == b.rows && a.cols == b.cols && a.values.size() == b.values.size() &&
-         std::memcmp(a.values.data(), b.values.data(), a.values.size() * sizeof(double)) == 0;
+         (a.values.empty() ||
+          std::memcmp(a.values.data(), b.values.data(), a.values.size() * sizeof(double)) == 0);
 }
 
 // Collects the progress values a routine reports.
