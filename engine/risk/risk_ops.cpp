@@ -1,12 +1,12 @@
 // The engine operations on individual and household risk.
-//
-// Not built yet: until the risk work lands, each operation answers
-// false and changes nothing.
 #include "engine/newzevir_ctrl.h"
+#include "engine/risk/individual_risk.h"
 
 namespace zev {
 
-bool NewZeVirCtrl::BaseIndividualRisk(int32_t, double, double&) noexcept { return false; }
+bool NewZeVirCtrl::BaseIndividualRisk(int32_t fk, double Fk, double& risk) noexcept {
+  return Guarded(false, [&] { return IndividualRisk(fk, Fk, risk); });
+}
 bool NewZeVirCtrl::SetBirThreshold(int32_t, double, int32_t&) noexcept { return false; }
 bool NewZeVirCtrl::GetBIRHistogramData(int32_t, int32_t, double*, double&, int32_t*) noexcept {
   return false;
