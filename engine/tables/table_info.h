@@ -29,6 +29,15 @@ struct TableInfo {
   std::vector<double> WeightSums;      // risk tables only: weight sum per cell
   double BIRThreshold = 0.0;           // natural-log scale
   int32_t BIRWeightVar = 0;
+  // Risk model (engine/risk/): the last individual-risk histogram (bounds
+  // and class width on the natural-log scale, number of classes) and the
+  // unsafe records of the last BIR threshold; the last household-risk
+  // histogram and the household risk threshold (natural-log scale).
+  // Thresholds are set in a declared table and its copy together.
+  double BIRLowerBound = 0.0, BIRUpperBound = 0.0, BIRClassWidth = 0.0, BIRnClasses = 0.0;
+  int32_t BIRnUnsafe = 0;
+  double BHRLowerBound = 0.0, BHRUpperBound = 0.0, BHRClassWidth = 0.0, BHRnClasses = 0.0;
+  double BHRThreshold = 0.0;
 
   // Stores the dimensions and variables from a list numbered from 1, and the
   // weight variable numbered from 1 (kept as given minus 1, also when the
