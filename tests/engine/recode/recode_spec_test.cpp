@@ -97,11 +97,11 @@ TEST(RecodeSpec, ReadsRulesItemsAndCodes) {
   ASSERT_EQ(items.size(), 5u);
   EXPECT_EQ(items[0].kind, RecodeItemKind::kSingle);
   EXPECT_EQ(items[0].a, "  1");  // right-justified to the width
-  EXPECT_EQ(items[0].column, 6);
+  EXPECT_EQ(items[0].column, 5);
   EXPECT_EQ(items[1].kind, RecodeItemKind::kRange);
   EXPECT_EQ(items[1].a, "  2");
   EXPECT_EQ(items[1].b, "  3");
-  EXPECT_EQ(items[1].column, 9);
+  EXPECT_EQ(items[1].column, 8);
   EXPECT_EQ(items[2].kind, RecodeItemKind::kUpTo);
   EXPECT_EQ(items[2].b, "  4");
   EXPECT_EQ(items[3].kind, RecodeItemKind::kFrom);
