@@ -22,16 +22,22 @@ namespace zev {
 // A change file registered for the protected file (filled by the change-file
 // options).
 struct ChangeFileInfo {
-  std::string FileName;
-  std::string Separator;
+  std::string FileName;  // empty while the slot is free
+  std::string Separator;  // one byte
   std::vector<int32_t> Vars;  // from 0, in column order
+  int32_t nVar = 0;            // columns per line
+  int64_t NextLinePos = 0;     // byte offset of the next unread line
+  std::vector<std::string> Values;  // the columns of the line read last
 };
 
-// One piece of the protected file's record layout.
+// One piece of the protected file's record layout. The free layout fills
+// only VarIndex and Width.
 struct OutputSegment {
-  int32_t VarIndex = -1;
-  int32_t Start = 0;
-  int32_t Width = 0;
+  int32_t VarIndex = -1;  // from 0; -1 = filler (input bytes copied unchanged)
+  int32_t Start = 0;      // output start, from 0
+  int32_t Width = 0;      // output width in bytes; 0 = left out
+  int32_t InStart = 0;    // input start, from 0
+  int32_t InLength = 0;   // input length in bytes
 };
 
 struct EngineState {
@@ -77,6 +83,7 @@ struct EngineState {
   int32_t RandomPos = 0;
   int32_t OutRecordLength = 0;
   int32_t nUnsafeRecords = 0;
+  int32_t HouseholdCounter = 0;  // running household number of the writer, 1 for the first
   std::vector<HouseholdInfo> Households;
   int32_t nHouseholds = 0;
   std::string CurrentHHId, PreviousHHId;

@@ -1,5 +1,6 @@
 #include "engine/tables/sub_tables.h"
 
+#include <algorithm>
 #include <bit>
 #include <new>
 #include <vector>
@@ -80,11 +81,21 @@ void AggregateSubTable(const TableInfo& parent, int32_t drop, TableInfo& sub) {
   }
 }
 
-// Bytes the list and the proper sub-tables of every table in use will take;
-// false when a table in use has no cells matching its sizes. The sum stops
-// growing once it passes limit.
-bool NeededBytes(const EngineState& st, uint64_t limit, uint64_t& total) {
-  total = 0;
+// Sums and products of byte counts saturate here, far above any memory.
+constexpr uint64_t kByteCap = uint64_t{1} << 60;
+
+uint64_t SaturatingMul(uint64_t a, uint64_t b) {
+  if (a != 0 && b > kByteCap / a) return kByteCap;
+  return a * b;
+}
+
+// Bytes the cells of the proper sub-tables of every table in use will take
+// (4 per cell, 12 under a risk table), and the entries of the list, both
+// saturating at kByteCap; false when a table in use has no cells matching
+// its sizes.
+bool NeededBytes(const EngineState& st, uint64_t& cellBytes, uint64_t& listBytes) {
+  cellBytes = 0;
+  listBytes = 0;
   for (int32_t t = 0; t < st.nTab; ++t) {
     const TableInfo& declared = st.Tables[static_cast<size_t>(t)];
     if (declared.nDim < 1) continue;
@@ -92,16 +103,14 @@ bool NeededBytes(const EngineState& st, uint64_t limit, uint64_t& total) {
     if (table.nDim != declared.nDim || !table.HasCells()) return false;
     const uint64_t perCell = table.IsBIR ? 12 : 4;
     const uint32_t all = AllDims(table.nDim);
-    total += uint64_t{all} * sizeof(SubTableInfo);
-    for (uint32_t dims = 1; dims < all && total <= limit; ++dims) {
+    listBytes = std::min(kByteCap, listBytes + SaturatingMul(all, sizeof(SubTableInfo)));
+    for (uint32_t dims = 1; dims < all && cellBytes < kByteCap; ++dims) {
       uint64_t cells = 1;
       for (int32_t d = 0; d < table.nDim; ++d) {
-        if (dims & (uint32_t{1} << d)) cells *= static_cast<uint64_t>(table.Sizes[d]);
-        if (cells > limit) break;  // cannot wrap: sizes are 32-bit, cells <= limit before
+        if (dims & (uint32_t{1} << d)) cells = SaturatingMul(cells, static_cast<uint64_t>(table.Sizes[d]));
       }
-      total += cells * perCell;
+      cellBytes = std::min(kByteCap, cellBytes + SaturatingMul(cells, perCell));
     }
-    if (total > limit) return true;
   }
   return true;
 }
@@ -111,10 +120,10 @@ int16_t Percent(int64_t done, int64_t total) {
   return static_cast<int16_t>(static_cast<double>(done) * 100.0 / static_cast<double>(total));
 }
 
-int32_t Build(EngineState& st) {
-  const uint64_t limit = PhysicalMemoryBytes();
-  uint64_t needed = 0;
-  if (!NeededBytes(st, limit, needed) || needed > limit) return -1;
+int32_t Build(EngineState& st, uint64_t limit) {
+  uint64_t cellBytes = 0, listBytes = 0;
+  if (!NeededBytes(st, cellBytes, listBytes)) return -1;
+  if (cellBytes > limit || listBytes > PhysicalMemoryBytes()) return -1;
 
   st.UnsafeCounters.assign(kUnsafeRowWidth, 0);
 
@@ -219,7 +228,9 @@ const TableInfo& SubTableCells(const EngineState& st, const SubTableInfo& sub) {
   return IsWholeTable(st, sub) ? st.Tables[static_cast<size_t>(sub.TableIdx)] : sub.OwnTable;
 }
 
-int32_t BuildSubTables(EngineState& st) {
+int32_t BuildSubTables(EngineState& st) { return BuildSubTables(st, PhysicalMemoryBytes()); }
+
+int32_t BuildSubTables(EngineState& st, uint64_t memoryLimit) {
   // Whatever the outcome, the old list and a per-code preparation are gone.
   st.SubTables = {};
   st.nSubTables = 0;
@@ -229,7 +240,7 @@ int32_t BuildSubTables(EngineState& st) {
   st.UnsafePreparedRows = 0;
   st.UnsafeMaxDim = 0;
   try {
-    return Build(st);
+    return Build(st, memoryLimit);
   } catch (const std::bad_alloc&) {
     st.SubTables = {};
     st.nSubTables = 0;

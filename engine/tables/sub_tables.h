@@ -42,5 +42,8 @@ const TableInfo& SubTableCells(const EngineState& st, const SubTableInfo& sub);
 // or an allocation failed. A table in use without cells that match its
 // sizes (never counted) also gives -1.
 int32_t BuildSubTables(EngineState& st);
+// The same with the bound on the proper sub-tables' bytes given (instead of
+// the machine's physical memory).
+int32_t BuildSubTables(EngineState& st, uint64_t memoryLimit);
 
 }  // namespace zev

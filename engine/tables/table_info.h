@@ -57,9 +57,10 @@ struct TableInfo {
     WeightSums = {};
     nCells = 0;
   }
-  // The cells are there and match the sizes (what every walk relies on).
+  // The cells are there and match the sizes (what every walk relies on);
+  // false for a table never counted, whose sizes are 0.
   bool HasCells() const {
-    return nCells == CellCount() && static_cast<int64_t>(Cells.size()) == nCells &&
+    return nCells > 0 && nCells == CellCount() && static_cast<int64_t>(Cells.size()) == nCells &&
            (!IsBIR || WeightSums.size() == Cells.size());
   }
   // Index of the cell of the code positions (one per dimension, each below

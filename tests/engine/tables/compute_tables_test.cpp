@@ -10,6 +10,7 @@
 #include "engine/variables/declare_variables.h"
 #include "engine/datafile/explore_file.h"
 #include "interfaces/EngineErrors.h"
+#include "reference_counts.h"
 #include "tables_fixture.h"
 
 namespace zev::test {
@@ -26,35 +27,12 @@ std::string TwoVarFile(const std::vector<std::string>& extra) {
   return text;
 }
 
-// The cell counts a table must have, computed the slow way from the records:
-// positions by FindCode, index by the layout formula.
 std::vector<int32_t> ReferenceCells(const EngineState& st, const TableInfo& table,
                                     const std::vector<std::string>& records) {
-  std::vector<int32_t> cells(static_cast<size_t>(table.CellCount()), 0);
-  for (const auto& rec : records) {
-    int64_t index = 0;
-    for (int32_t d = 0; d < table.nDim; ++d) {
-      const VariableInfo& var = st.Vars[static_cast<size_t>(table.TabVars[d])];
-      bool missing = false;
-      const int32_t pos =
-          FindCode(var.Codes, rec.substr(static_cast<size_t>(var.bPos), static_cast<size_t>(var.nPos)),
-                   var.nMissing, missing);
-      EXPECT_GE(pos, 0) << rec;
-      index = index * table.Sizes[d] + pos;
-    }
-    ++cells[static_cast<size_t>(index)];
-  }
-  return cells;
+  return ReferenceCounts(st, table, records).cells;
 }
 
-std::vector<std::string> Lines(const std::string& text) {
-  std::vector<std::string> out;
-  size_t start = 0;
-  for (size_t at; (at = text.find('\n', start)) != std::string::npos; start = at + 1) {
-    out.push_back(text.substr(start, at - start));
-  }
-  return out;
-}
+std::vector<std::string> Lines(const std::string& text) { return SplitLines(text); }
 
 TEST_F(TablesTest, CountsEveryCellByItsCodePositions) {
   // Code positions 3 and 7: cell 3 * 20 + 7 = 67, twice; a missing a counts
