@@ -1,0 +1,256 @@
+#include "engine/risk/household_risk.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <vector>
+
+#include "engine/datafile/microdata_reader.h"
+#include "engine/risk/record_codes.h"
+#include "engine/risk/risk_tables.h"
+#include "engine/risk/risk_walk.h"
+#include "engine/risk/sort_risks.h"
+#include "engine/runtime/progress.h"
+#include "engine/tables/unsafe_cells.h"
+#include "interfaces/EngineErrors.h"
+
+namespace zev {
+
+namespace {
+
+constexpr int32_t kInt32Max = std::numeric_limits<int32_t>::max();
+
+void AddSaturated(int32_t& to, int64_t add) {
+  const int64_t sum = int64_t{to} + add;
+  to = sum > kInt32Max ? kInt32Max : static_cast<int32_t>(sum);
+}
+
+// The households exist as ComputeTables made them.
+bool HouseholdsMade(const EngineState& st) {
+  return st.nHouseholds > 0 && static_cast<int64_t>(st.Households.size()) == st.nHouseholds;
+}
+
+// Declared table (from 0) whose table in use is a ready risk table, with
+// its risk ordinal inside every household's risks; -1 otherwise.
+int32_t ReadyHouseholdTable(const EngineState& st, int32_t tableIndex, int32_t& ordinal) {
+  const int32_t t = RiskTableNumber(st, tableIndex);
+  if (t < 0 || !TablesComputed(st) || !RiskTableReady(st, TableInUse(st, t))) return -1;
+  ordinal = RiskOrdinal(st, t);
+  if (ordinal < 0) return -1;
+  for (const HouseholdInfo& household : st.Households) {
+    if (static_cast<size_t>(ordinal) >= household.Risks.size()) return -1;
+  }
+  return t;
+}
+
+// One risk table of the household pass: its table in use and the risks of
+// its cells as records reach them.
+struct PassTable {
+  const TableInfo* table = nullptr;
+  int32_t ordinal = 0;
+  int32_t missingPos[kMaxTableDim] = {};
+  CellRiskCache* cache = nullptr;
+};
+
+// RecordTableRisks: the current record's risk in each pass table into
+// risks[k * members + member].
+void RecordTableRisks(const EngineState& st, std::vector<PassTable>& tables, int32_t member,
+                      int32_t members, std::vector<double>& risks) {
+  int32_t positions[kMaxTableDim];
+  for (size_t k = 0; k < tables.size(); ++k) {
+    PassTable& pt = tables[k];
+    double risk = 0.0;
+    int64_t index = 0;
+    bool withMissing = false;
+    if (RecordCell(st, *pt.table, pt.missingPos, positions, index, withMissing) &&
+        pt.table->Cells[static_cast<size_t>(index)] > 0) {
+      risk = pt.cache->Risk(index, positions, withMissing);
+    }
+    risks[k * static_cast<size_t>(members) + static_cast<size_t>(member)] = risk;
+  }
+}
+
+}  // namespace
+
+double ComputeHouseholdRisk(const double* r, int32_t n) {
+  double risk = 0.0;
+  double none = 1.0;  // (1 - r[0]) ... (1 - r[j-1])
+  for (int32_t j = 0; j < n; ++j) {
+    risk += r[j] * none;
+    none *= 1.0 - r[j];
+  }
+  return risk;
+}
+
+bool CalculateBaseHouseholdRisk(EngineState& st, int32_t& ErrorCode) {
+  if (st.nHouseholds <= 0) {
+    ErrorCode = kErrNoHouseholds;
+    return false;
+  }
+  if (!st.AnyRiskTable) {
+    ErrorCode = kErrNoRiskTables;
+    return false;
+  }
+  if (st.ExploredFile.empty()) {
+    ErrorCode = kErrNoDataFile;
+    return false;
+  }
+  // The risk tables in table order, each ready, with room for its risk.
+  std::vector<PassTable> tables;
+  bool ready = TablesComputed(st) && HouseholdsMade(st);
+  for (int32_t t = 0; t < st.nTab; ++t) {
+    if (!st.Tables[static_cast<size_t>(t)].IsBIR) continue;
+    PassTable pt;
+    ready = ready && ReadyHouseholdTable(st, t + 1, pt.ordinal) >= 0;
+    pt.table = &TableInUse(st, t);
+    MissingPositions(st.Vars, *pt.table, pt.missingPos);
+    tables.push_back(pt);
+  }
+  if (tables.empty()) {
+    ErrorCode = kErrNoRiskTables;
+    return false;
+  }
+  if (!ready) {
+    ErrorCode = kErrNoTableInMemory;
+    return false;
+  }
+  MicrodataReader reader(st);
+  if (!reader.Open(st.ExploredFile)) {
+    ErrorCode = kErrFileNotFound;
+    return false;
+  }
+  std::vector<CellRiskCache> caches;
+  caches.reserve(tables.size());
+  for (PassTable& pt : tables) {
+    caches.emplace_back(st, *pt.table);
+    pt.cache = &caches.back();
+  }
+
+  RecordCodes codes(st);
+  std::vector<double> memberRisks;
+  reader.SkipNamesLine();
+  std::string_view line;
+  int64_t records = 0;
+  auto fail = [&](int32_t code) {
+    ErrorCode = code;
+    return false;
+  };
+  for (HouseholdInfo& household : st.Households) {
+    const int32_t members = std::max(household.Size, 0);
+    memberRisks.assign(tables.size() * static_cast<size_t>(members), 0.0);
+    for (int32_t j = 0; j < members; ++j) {
+      const LineResult got = reader.ReadDataLine(line);
+      if (got == LineResult::kWrongLength) return fail(kErrWrongLength);
+      if (got == LineResult::kEnd) return fail(reader.Failed() ? kErrFileNotFound : kErrWrongRecord);
+      if (++records % 1000 == 0 && st.FireUpdateProgress) {
+        st.FireUpdateProgress(
+            ProgressPercent(reader.Position(), static_cast<uint64_t>(st.InFileSize)));
+      }
+      if (!codes.Set(st, line)) return fail(kErrWrongRecord);
+      RecordTableRisks(st, tables, j, members, memberRisks);
+    }
+    for (size_t k = 0; k < tables.size(); ++k) {
+      household.Risks[static_cast<size_t>(tables[k].ordinal)] =
+          ComputeHouseholdRisk(memberRisks.data() + k * static_cast<size_t>(members), members);
+    }
+  }
+  return true;
+}
+
+bool GetBHRHistogramData(EngineState& st, int32_t TableIndex, int32_t nClasses,
+                         double* ClassLeftValue, int32_t* HHFrequency, int32_t* RecFrequency) {
+  int32_t k = -1;
+  const int32_t t = ReadyHouseholdTable(st, TableIndex, k);
+  if (t < 0 || nClasses < 2 || !HouseholdsMade(st) || ClassLeftValue == nullptr ||
+      HHFrequency == nullptr || RecFrequency == nullptr) {
+    return false;
+  }
+  // The bounds of the positive risks; a linear scan gives the ends of the sort.
+  double smallest = 0.0, largest = 0.0;
+  bool any = false;
+  for (const HouseholdInfo& household : st.Households) {
+    const double risk = household.Risks[static_cast<size_t>(k)];
+    if (!(risk > 0.0)) continue;
+    if (!any || risk < smallest) smallest = risk;
+    if (!any || risk > largest) largest = risk;
+    any = true;
+  }
+  const double lower = any ? std::log(smallest) : 0.0;
+  const double upper = any ? std::log(largest) : 0.0;
+  const double width = (upper - lower) / nClasses;
+  TableInfo& table = TableInUse(st, t);
+  table.BHRLowerBound = lower;
+  table.BHRUpperBound = upper;
+  table.BHRClassWidth = width;
+  table.BHRnClasses = nClasses;
+  for (int32_t i = 0; i <= nClasses; ++i) ClassLeftValue[i] = i * width + lower;
+  std::fill(HHFrequency, HHFrequency + nClasses, 0);
+  std::fill(RecFrequency, RecFrequency + nClasses, 0);
+  for (const HouseholdInfo& household : st.Households) {
+    const double risk = household.Risks[static_cast<size_t>(k)];
+    int64_t cls = 0;
+    if (risk > 0.0) {
+      cls = nClasses - 1;
+      if (width > 0.0) {
+        const double at = (std::log(risk) - lower) / width;
+        cls = at < static_cast<double>(nClasses) ? static_cast<int64_t>(at) : nClasses - 1;
+        cls = std::clamp<int64_t>(cls, 0, nClasses - 1);
+      }
+    }
+    AddSaturated(HHFrequency[cls], 1);
+    AddSaturated(RecFrequency[cls], household.Size);
+  }
+  return true;
+}
+
+bool SetBHRThreshold(EngineState& st, int32_t TableIndex, double BHRThreshold, int32_t& nUnsafeHH,
+                     int32_t& nUnsafeRec) {
+  int32_t k = -1;
+  const int32_t t = ReadyHouseholdTable(st, TableIndex, k);
+  if (t < 0 || std::isnan(BHRThreshold)) return false;
+  StoreThreshold(st, t, &TableInfo::BHRThreshold, BHRThreshold);
+  int32_t households = 0, members = 0;
+  for (const HouseholdInfo& household : st.Households) {
+    const double risk = household.Risks[static_cast<size_t>(k)];
+    if (risk > 0.0 && std::log(risk) >= BHRThreshold) {
+      AddSaturated(households, 1);
+      AddSaturated(members, household.Size);
+    }
+  }
+  nUnsafeHH = households;
+  nUnsafeRec = members;
+  return true;
+}
+
+bool CalculateBHRFreq(const EngineState& st, int32_t TableIndex, bool UseNumOfHH,
+                      int32_t nUnsafeHH, int32_t nUnsafeRec, double& ResBHR, int32_t& ErrCode) {
+  if (TableIndex < 1 || TableIndex > st.nTab) {
+    ErrCode = kErrNoTables;
+    return false;
+  }
+  if (RiskTableNumber(st, TableIndex) < 0) {
+    ErrCode = kErrNoRiskTables;
+    return false;
+  }
+  if (st.nHouseholds <= 0) {
+    ErrCode = kErrNoHouseholds;
+    return false;
+  }
+  int32_t k = -1;
+  if (ReadyHouseholdTable(st, TableIndex, k) < 0 || !HouseholdsMade(st)) return false;
+  std::vector<double> risks;
+  std::vector<int32_t> weights;  // 1 per household, or its members
+  risks.reserve(st.Households.size());
+  weights.reserve(st.Households.size());
+  for (const HouseholdInfo& household : st.Households) {
+    risks.push_back(household.Risks[static_cast<size_t>(k)]);
+    weights.push_back(UseNumOfHH ? 1 : std::max(household.Size, 0));
+  }
+  SortRisksWith(risks, weights);
+  const int64_t at = FirstPositionAbove(weights, UseNumOfHH ? nUnsafeHH : nUnsafeRec);
+  if (at < 0) return false;
+  ResBHR = risks[static_cast<size_t>(at - 1)];
+  return true;
+}
+
+}  // namespace zev

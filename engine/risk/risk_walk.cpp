@@ -1,0 +1,54 @@
+#include "engine/risk/risk_walk.h"
+
+#include "engine/risk/cell_frequencies.h"
+#include "engine/risk/individual_risk.h"
+#include "engine/tables/cell_walk.h"
+#include "engine/tables/unsafe_cells.h"
+
+namespace zev {
+
+std::vector<RiskCell> WalkRiskCells(const EngineState& st, const TableInfo& table) {
+  std::vector<RiskCell> visited;
+  if (table.nDim < 1 || !table.HasCells()) return visited;
+  int32_t missingPos[kMaxTableDim];
+  MissingPositions(st.Vars, table, missingPos);
+  CellOdometer odometer(table.Sizes, table.nDim);
+  const int32_t* positions = odometer.Positions();
+  const int32_t* cells = table.Cells.data();
+  for (int64_t index = 0; index < table.nCells; ++index, odometer.Advance()) {
+    const int32_t count = cells[index];
+    if (count <= 0) continue;
+    bool withMissing = false, second = false;
+    for (int32_t d = 0; d < table.nDim; ++d) {
+      if (positions[d] >= missingPos[d]) {
+        withMissing = true;
+        if (positions[d] > missingPos[d]) second = true;
+      }
+    }
+    if (second) continue;
+    RiskCell cell;
+    double Fk = 0.0;
+    if (!CellFrequencies(st, table, positions, withMissing, cell.fk, Fk)) continue;
+    IndividualRisk(cell.fk, Fk, cell.risk);  // false leaves risk 0
+    if (cell.risk == 0.0) continue;
+    cell.count = count;
+    visited.push_back(cell);
+  }
+  return visited;
+}
+
+CellRiskCache::CellRiskCache(const EngineState& st, const TableInfo& table)
+    : st_(st), table_(table), risks_(static_cast<size_t>(table.nCells), -1.0) {}
+
+double CellRiskCache::Risk(int64_t index, const int32_t* positions, bool withMissing) {
+  double& risk = risks_[static_cast<size_t>(index)];
+  if (risk < 0.0) {
+    int32_t fk = 0;
+    double Fk = 0.0;
+    risk = 0.0;
+    if (CellFrequencies(st_, table_, positions, withMissing, fk, Fk)) IndividualRisk(fk, Fk, risk);
+  }
+  return risk;
+}
+
+}  // namespace zev
