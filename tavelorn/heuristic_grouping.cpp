@@ -2,11 +2,43 @@
 
 #include <algorithm>
 #include <atomic>
+#include <type_traits>
 
 namespace zev::tavelorn {
 
 namespace {
 std::atomic<int64_t> parallel_scan_minimum{kDefaultParallelScanMinimum};
+
+// Squared distance over the columns in column order. Width is the column
+// count known at compile time (0: use columns), so that the common narrow
+// blocks get straight-line code.
+template <int Width>
+inline double Distance(const double* a, const double* b, int32_t columns) {
+  const int32_t count = Width > 0 ? Width : columns;
+  double sum = 0.0;
+  for (int32_t c = 0; c < count; ++c) {
+    const double diff = a[c] - b[c];
+    sum += diff * diff;
+  }
+  return sum;
+}
+
+// Calls fn with the column count as a compile-time constant for 1 to 8
+// columns, and with 0 otherwise.
+template <typename Fn>
+inline void WithWidth(int32_t columns, Fn&& fn) {
+  switch (columns) {
+    case 1: fn(std::integral_constant<int, 1>{}); break;
+    case 2: fn(std::integral_constant<int, 2>{}); break;
+    case 3: fn(std::integral_constant<int, 3>{}); break;
+    case 4: fn(std::integral_constant<int, 4>{}); break;
+    case 5: fn(std::integral_constant<int, 5>{}); break;
+    case 6: fn(std::integral_constant<int, 6>{}); break;
+    case 7: fn(std::integral_constant<int, 7>{}); break;
+    case 8: fn(std::integral_constant<int, 8>{}); break;
+    default: fn(std::integral_constant<int, 0>{}); break;
+  }
+}
 }  // namespace
 
 void SetParallelScanMinimum(int64_t values) { parallel_scan_minimum.store(values); }
@@ -27,15 +59,6 @@ HeuristicGrouping::HeuristicGrouping(int64_t rows, int32_t max_columns, int32_t 
   candidates_.reserve(candidate_limit_ * pool.Size() + 1);
 }
 
-double HeuristicGrouping::Distance(const double* a, const double* b) const {
-  double sum = 0.0;
-  for (int32_t c = 0; c < columns_; ++c) {
-    const double diff = a[c] - b[c];
-    sum += diff * diff;
-  }
-  return sum;
-}
-
 void HeuristicGrouping::SwapRows(int64_t a, int64_t b) {
   double* ra = values_.data() + a * columns_;
   double* rb = values_.data() + b * columns_;
@@ -45,13 +68,27 @@ void HeuristicGrouping::SwapRows(int64_t a, int64_t b) {
 }
 
 void HeuristicGrouping::ComputeCentroid(int64_t start) {
-  std::fill(centroid_.begin(), centroid_.begin() + columns_, 0.0);
-  for (int64_t pos = start; pos < rows_; ++pos) {
-    const double* row = Row(pos);
-    for (int32_t c = 0; c < columns_; ++c) centroid_[c] += row[c];
-  }
+  // The sums are kept in registers (a sum kept in memory would wait on its
+  // own store every row); each column is summed in ascending position order.
   const double count = static_cast<double>(rows_ - start);
-  for (int32_t c = 0; c < columns_; ++c) centroid_[c] /= count;
+  const int32_t columns = columns_;
+  WithWidth(columns, [&](auto width) {
+    constexpr int kWidth = decltype(width)::value;
+    if constexpr (kWidth > 0) {
+      double sum[kWidth] = {};
+      const double* row = values_.data() + start * columns;
+      for (int64_t pos = start; pos < rows_; ++pos, row += columns) {
+        for (int c = 0; c < kWidth; ++c) sum[c] += row[c];
+      }
+      for (int c = 0; c < kWidth; ++c) centroid_[c] = sum[c] / count;
+    } else {
+      for (int32_t c = 0; c < columns; ++c) {
+        double sum = 0.0;
+        for (int64_t pos = start; pos < rows_; ++pos) sum += values_[pos * columns + c];
+        centroid_[c] = sum / count;
+      }
+    }
+  });
 }
 
 template <typename Fn>
@@ -72,14 +109,26 @@ int HeuristicGrouping::ForRange(int64_t first, Fn&& fn) {
 }
 
 int64_t HeuristicGrouping::FindFarthest(const double* ref, int64_t start, bool store) {
-  const int used = ForRange(start, [&](int64_t begin, int64_t end, int slot) {
-    Farthest best;
-    for (int64_t pos = begin; pos < end; ++pos) {
-      const double d = Distance(Row(pos), ref);
-      if (store) to_r_[pos] = d;
-      if (d > best.distance) best = {d, pos};
-    }
-    farthest_[slot] = best;
+  int used = 0;
+  WithWidth(columns_, [&](auto width) {
+    constexpr int kWidth = decltype(width)::value;
+    const int32_t columns = columns_;
+    const double* values = values_.data();
+    double* to_r = to_r_.data();
+    used = ForRange(start, [&](int64_t begin, int64_t end, int slot) {
+      double best = 0.0;
+      int64_t best_pos = -1;
+      const double* row = values + begin * columns;
+      for (int64_t pos = begin; pos < end; ++pos, row += columns) {
+        const double d = Distance<kWidth>(row, ref, columns);
+        if (store) to_r[pos] = d;
+        if (d > best) {
+          best = d;
+          best_pos = pos;
+        }
+      }
+      farthest_[slot] = {best, best_pos};
+    });
   });
   // Slots cover ascending ranges, so taking only strictly larger distances
   // keeps the first of equal maxima.
@@ -94,22 +143,34 @@ void HeuristicGrouping::SelectCandidates(int64_t seed, int64_t first, double bou
                                          bool use_stored) {
   const double* seed_row = Row(seed);
   const size_t limit = candidate_limit_;
-  const int used = ForRange(first, [&](int64_t begin, int64_t end, int slot) {
-    std::vector<Candidate>& heap = slot_candidates_[slot];  // max-heap of the smallest
-    heap.clear();
-    for (int64_t pos = begin; pos < end; ++pos) {
-      const double d = use_stored ? to_r_[pos] : Distance(Row(pos), seed_row);
-      if (!(d < bound)) continue;
-      const Candidate cand{d, pos};
-      if (heap.size() < limit) {
-        heap.push_back(cand);
-        std::push_heap(heap.begin(), heap.end());
-      } else if (cand < heap.front()) {
-        std::pop_heap(heap.begin(), heap.end());
-        heap.back() = cand;
-        std::push_heap(heap.begin(), heap.end());
+  int used = 0;
+  WithWidth(columns_, [&](auto width) {
+    constexpr int kWidth = decltype(width)::value;
+    const int32_t columns = columns_;
+    const double* values = values_.data();
+    const double* to_r = to_r_.data();
+    used = ForRange(first, [&](int64_t begin, int64_t end, int slot) {
+      // A max-heap of the smallest (distance, position) pairs; `worst` is its
+      // top once it is full, so most rows cost one comparison.
+      std::vector<Candidate>& heap = slot_candidates_[slot];
+      heap.clear();
+      double worst = bound;
+      const double* row = values + begin * columns;
+      for (int64_t pos = begin; pos < end; ++pos, row += columns) {
+        const double d = use_stored ? to_r[pos] : Distance<kWidth>(row, seed_row, columns);
+        // Positions rise, so a pair equal in distance to the top is larger.
+        if (!(d < worst)) continue;
+        if (heap.size() < limit) {
+          heap.push_back({d, pos});
+          std::push_heap(heap.begin(), heap.end());
+        } else {
+          std::pop_heap(heap.begin(), heap.end());
+          heap.back() = {d, pos};
+          std::push_heap(heap.begin(), heap.end());
+        }
+        if (heap.size() == limit) worst = heap.front().distance;
       }
-    }
+    });
   });
   candidates_.clear();
   for (int slot = 0; slot < used; ++slot) {

@@ -25,7 +25,7 @@ namespace zev::tavelorn {
 // Scans over fewer values than this (rows x columns) run on the caller alone:
 // handing them out would cost more than it saves. Tests lower it to reach the
 // split scans on small data.
-inline constexpr int64_t kDefaultParallelScanMinimum = 48000;
+inline constexpr int64_t kDefaultParallelScanMinimum = 60000;
 void SetParallelScanMinimum(int64_t values);
 
 class HeuristicGrouping {
@@ -59,7 +59,6 @@ class HeuristicGrouping {
   };
 
   const double* Row(int64_t pos) const { return values_.data() + pos * columns_; }
-  double Distance(const double* a, const double* b) const;
   void SwapRows(int64_t a, int64_t b);
   void ComputeCentroid(int64_t start);
   // Farthest row from `ref` in start..rows-1 (first of equal maxima, start

@@ -32,7 +32,7 @@ WorkerPool::~WorkerPool() {
 
 int WorkerPool::DefaultThreads() {
   const unsigned hardware = std::thread::hardware_concurrency();
-  return static_cast<int>(std::clamp(hardware, 1u, 8u));
+  return static_cast<int>(std::clamp(hardware, 1u, 4u));
 }
 
 void WorkerPool::RunTask(void* context, TaskCall call) {

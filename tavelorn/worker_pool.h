@@ -37,7 +37,7 @@ class WorkerPool {
     RunTask(&task, [](void* context, int slot) { (*static_cast<Task*>(context))(slot); });
   }
 
-  // The thread count the component uses: the machine's, at most 8.
+  // The thread count the component uses: the machine's, at most 4.
   static int DefaultThreads();
 
  private:
