@@ -24,11 +24,19 @@ class CodeIndex {
     for (size_t at = Hash(code) & mask_;; at = (at + 1) & mask_) {
       const int32_t pos = slots_[at];
       if (pos < 0) return -1;
-      if ((*codes_)[static_cast<size_t>(pos)] == code) return pos;
+      if (SameBytes((*codes_)[static_cast<size_t>(pos)], code)) return pos;
     }
   }
 
  private:
+  // Codes are a few bytes long: a plain loop beats a call of memcmp.
+  static bool SameBytes(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (size_t i = 0; i < a.size(); ++i) {
+      if (a[i] != b[i]) return false;
+    }
+    return true;
+  }
   static uint64_t Hash(std::string_view code) {
     // FNV-1a: codes are short (1 to 99 bytes), often digits only.
     uint64_t h = 14695981039346656037ull;

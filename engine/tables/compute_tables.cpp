@@ -1,5 +1,6 @@
 #include "engine/tables/compute_tables.h"
 
+#include <algorithm>
 #include <new>
 #include <string>
 #include <string_view>
@@ -22,6 +23,8 @@ namespace {
 // How one declared table finds its cell from a record's code positions.
 struct TablePlan {
   TableInfo* table = nullptr;
+  int32_t* cells = nullptr;           // the table's counts
+  double* weightSums = nullptr;       // its weight sums, risk tables only
   int32_t nDim = 0;
   int32_t slot[kMaxTableDim] = {};    // place of each dimension's code among the record's
   int64_t stride[kMaxTableDim] = {};  // index stride of each dimension
@@ -63,6 +66,8 @@ CountPlan MakePlan(EngineState& st) {
       }
       tp.weightSlot = weightSlot[static_cast<size_t>(var)];
     }
+    tp.cells = table.Cells.data();
+    tp.weightSums = table.IsBIR ? table.WeightSums.data() : nullptr;
     plan.tables.push_back(tp);
   }
   plan.indexes.resize(plan.codeVars.size());
@@ -76,13 +81,26 @@ CountPlan MakePlan(EngineState& st) {
 }
 
 // One record's lookups and counts; the buffers live across records.
+// The cells of all tables together take up to 50 MB and every record hits
+// one cell of each at random, so the pass waits on memory. A record's cells
+// are found and prefetched when it is read, and counted kAhead records
+// later, so that the cache misses of several records overlap. Records are
+// still counted in file order (weight sums add up in that order).
 class RecordCounter {
  public:
-  RecordCounter(const EngineState& st, CountPlan& plan)
-      : st_(st), plan_(plan), codes_(plan.codeVars.size()), weights_(plan.weightVars.size()) {}
+  static constexpr size_t kAhead = 8;
 
-  // Counts the record in every table; false (and nothing counted) when a
-  // free-format line does not split or a value is not in its code list.
+  RecordCounter(const EngineState& st, CountPlan& plan)
+      : st_(st),
+        plan_(plan),
+        codes_(plan.codeVars.size()),
+        cellIndex_(kAhead * plan.tables.size()),
+        weights_(kAhead * plan.weightVars.size()),
+        recordWeights_(plan.weightVars.size()) {}
+
+  // Takes the record: false (and nothing of it counted) when a free-format
+  // line does not split or a value is not in its code list. Records taken
+  // are counted by the time Flush returns.
   bool Count(std::string_view line) {
     if (!st_.InIsFixedFormat && !fields_.Split(line, st_.InSeparator, st_.nVar)) return false;
     std::string_view text;
@@ -99,29 +117,55 @@ class RecordCounter {
       if (!ValueView(st_, st_.Vars[static_cast<size_t>(var)], var, line, fields_, scratch_, text)) {
         return false;
       }
-      weights_[i] = LeadingNumber(text);
+      recordWeights_[i] = LeadingNumber(text);
     }
-    for (const TablePlan& tp : plan_.tables) {
+    // The record is taken: its slot's earlier record is counted now.
+    const size_t slot = taken_ % kAhead;
+    if (taken_ >= kAhead) Apply(slot);
+    std::copy(recordWeights_.begin(), recordWeights_.end(),
+              weights_.begin() + static_cast<std::ptrdiff_t>(slot * plan_.weightVars.size()));
+    int64_t* cells = cellIndex_.data() + slot * plan_.tables.size();
+    for (size_t t = 0; t < plan_.tables.size(); ++t) {
+      const TablePlan& tp = plan_.tables[t];
       int64_t index = 0;
       for (int32_t d = 0; d < tp.nDim; ++d) index += codes_[static_cast<size_t>(tp.slot[d])] * tp.stride[d];
-      ++tp.table->Cells[static_cast<size_t>(index)];
-      if (tp.weightSlot >= 0) {
-        tp.table->WeightSums[static_cast<size_t>(index)] += weights_[static_cast<size_t>(tp.weightSlot)];
-      }
+      cells[t] = index;
+      __builtin_prefetch(tp.cells + index, 1);
     }
+    ++taken_;
     return true;
   }
 
-  const FreeFields& Fields() const { return fields_; }
+  // Counts the records taken and not yet counted.
+  void Flush() {
+    const size_t pending = taken_ < kAhead ? taken_ : kAhead;
+    for (size_t k = taken_ - pending; k < taken_; ++k) Apply(k % kAhead);
+    taken_ = 0;
+  }
+
   FreeFields& Fields() { return fields_; }
 
  private:
+  // Counts the record held in slot.
+  void Apply(size_t slot) {
+    const int64_t* cells = cellIndex_.data() + slot * plan_.tables.size();
+    const double* weights = weights_.data() + slot * plan_.weightVars.size();
+    for (size_t t = 0; t < plan_.tables.size(); ++t) {
+      const TablePlan& tp = plan_.tables[t];
+      ++tp.cells[cells[t]];
+      if (tp.weightSums != nullptr) tp.weightSums[cells[t]] += weights[tp.weightSlot];
+    }
+  }
+
   const EngineState& st_;
   CountPlan& plan_;
   FreeFields fields_;
   std::string scratch_;
-  std::vector<int32_t> codes_;
-  std::vector<double> weights_;
+  std::vector<int32_t> codes_;      // code positions of the record being taken
+  std::vector<int64_t> cellIndex_;  // per slot, the record's cell in each table
+  std::vector<double> weights_;     // per slot, the record's weights
+  std::vector<double> recordWeights_;  // weights of the record being taken
+  size_t taken_ = 0;                // records taken since the last Flush
 };
 
 // Bytes of the cells of every declared table, saturating.
@@ -267,14 +311,21 @@ bool ComputeTables(EngineState& st, int32_t& ErrorCode, int32_t& TableIndex) {
   std::string_view line;
   for (;;) {
     const LineResult got = pass.Next(line);
-    if (got == LineResult::kWrongLength) return finish(false, -1);
+    if (got == LineResult::kWrongLength) {
+      counter.Flush();
+      return finish(false, -1);
+    }
     if (got == LineResult::kEnd) break;
     if (namesLine) {
       namesLine = false;
       continue;
     }
-    if (!counter.Count(line)) return finish(false, -1);
+    if (!counter.Count(line)) {
+      counter.Flush();
+      return finish(false, -1);
+    }
   }
+  counter.Flush();
   // A read error part way is no end of file: the counts would be short.
   if (reader.Failed()) return finish(false, kErrFileNotFound);
   if (withHouseholds && !HouseholdPass(st, reader, pass, counter.Fields())) {

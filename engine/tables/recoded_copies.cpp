@@ -18,20 +18,25 @@ bool HasRecodedVariable(const EngineState& st, const TableInfo& table) {
   return false;
 }
 
+// copy := table's record without its cells (every field, risk settings
+// included); the cells stay with table.
+void CopyDescription(TableInfo& table, TableInfo& copy) {
+  std::vector<int32_t> cells;
+  std::vector<double> weights;
+  cells.swap(table.Cells);
+  weights.swap(table.WeightSums);
+  copy = table;
+  cells.swap(table.Cells);
+  weights.swap(table.WeightSums);
+  copy.nCells = 0;
+  copy.UsesRecodedCopy = false;
+}
+
 // Makes copy from table; false (copy left without cells) when it cannot.
-bool DeriveCopy(const EngineState& st, const TableInfo& table, TableInfo& copy) {
+bool DeriveCopy(const EngineState& st, TableInfo& table, TableInfo& copy) {
   copy.FreeCells();
   if (table.nDim < 1 || !table.HasCells()) return false;
-  copy.Threshold = table.Threshold;
-  copy.nDim = table.nDim;
-  copy.IsBIR = table.IsBIR;
-  copy.BIRThreshold = table.BIRThreshold;
-  copy.BIRWeightVar = table.BIRWeightVar;
-  copy.UsesRecodedCopy = false;
-  for (int32_t d = 0; d < kMaxTableDim; ++d) {
-    copy.TabVars[d] = table.TabVars[d];
-    copy.Sizes[d] = table.Sizes[d];
-  }
+  CopyDescription(table, copy);
   // Per dimension, the recoded position of every position of the table.
   std::vector<std::vector<int32_t>> mapped(static_cast<size_t>(table.nDim));
   for (int32_t d = 0; d < table.nDim; ++d) {
