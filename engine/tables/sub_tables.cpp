@@ -42,6 +42,19 @@ void EnumerateSubsets(const TableInfo& table, int32_t t, int32_t tableIdx, uint3
   }
 }
 
+// Adds from, a block of outer x mid x inner values in index order, into to,
+// of outer x inner values: the middle index is summed away, each value of
+// from added in index order.
+template <typename T>
+void AddDroppingMiddle(const T* from, T* to, int64_t outer, int64_t mid, int64_t inner) {
+  for (int64_t o = 0; o < outer; ++o) {
+    T* row = to + o * inner;
+    for (int64_t m = 0; m < mid; ++m, from += inner) {
+      for (int64_t j = 0; j < inner; ++j) row[j] += from[j];
+    }
+  }
+}
+
 // Aggregates parent into sub, which keeps every dimension of parent but
 // dimension drop: each cell of parent, in index order, is added to the cell
 // of sub with the same positions in the kept dimensions (counts, and weight
@@ -62,22 +75,9 @@ void AggregateSubTable(const TableInfo& parent, int32_t drop, TableInfo& sub) {
   sub.AllocCells();
 
   const int64_t mid = parent.Sizes[drop];
-  const int32_t* from = parent.Cells.data();
-  int32_t* to = sub.Cells.data();
-  for (int64_t o = 0; o < outer; ++o) {
-    int32_t* row = to + o * inner;
-    for (int64_t m = 0; m < mid; ++m, from += inner) {
-      for (int64_t j = 0; j < inner; ++j) row[j] += from[j];
-    }
-  }
-  if (!parent.IsBIR) return;
-  const double* wfrom = parent.WeightSums.data();
-  double* wto = sub.WeightSums.data();
-  for (int64_t o = 0; o < outer; ++o) {
-    double* row = wto + o * inner;
-    for (int64_t m = 0; m < mid; ++m, wfrom += inner) {
-      for (int64_t j = 0; j < inner; ++j) row[j] += wfrom[j];
-    }
+  AddDroppingMiddle(parent.Cells.data(), sub.Cells.data(), outer, mid, inner);
+  if (parent.IsBIR) {
+    AddDroppingMiddle(parent.WeightSums.data(), sub.WeightSums.data(), outer, mid, inner);
   }
 }
 
