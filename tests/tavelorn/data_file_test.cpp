@@ -3,22 +3,16 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "tests/engine/runtime/test_files.h"
+#include "tests/tavelorn/file_bytes.h"
 
 namespace zev::tavelorn {
 namespace {
 
-std::string ReadBytes(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream out;
-  out << in.rdbuf();
-  return out.str();
-}
+using test::ReadBytes;
 
 TEST(ParseValue, ReadsTheLeadingNumberOfAField) {
   struct Case {

@@ -5,22 +5,16 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "tests/engine/runtime/test_files.h"
+#include "tests/tavelorn/file_bytes.h"
 
 namespace zev::tavelorn {
 namespace {
 
-std::string ReadBytes(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream out;
-  out << in.rdbuf();
-  return out.str();
-}
+using test::ReadBytes;
 
 struct Sink : _ITavelornCtrlEvents {
   std::vector<int16_t> values;
