@@ -1,34 +1,91 @@
-// The engine operations on protection options and the protected file.
+// The engine operations on protection options, change files and the
+// protected file.
 //
-// Not built yet: until the protected-file work lands, each operation answers
-// false and changes nothing.
+// MakeFileSafe is not built yet: it answers false and writes nothing.
 #include "engine/newzevir_ctrl.h"
+#include "engine/safefile/change_files.h"
+#include "engine/safefile/output_layout.h"
+#include "engine/safefile/protection_options.h"
 
 namespace zev {
 
-bool NewZeVirCtrl::SetNumberOfChangeFiles(int32_t) noexcept { return false; }
-bool NewZeVirCtrl::SetCodingTop(int32_t, double, const std::string&, bool) noexcept {
-  return false;
+bool NewZeVirCtrl::SetNumberOfChangeFiles(int32_t nFiles) noexcept {
+  return Guarded(false, [&] { return zev::SetNumberOfChangeFiles(st_, nFiles); });
 }
-bool NewZeVirCtrl::SetCodingBottom(int32_t, double, const std::string&, bool) noexcept {
-  return false;
+
+bool NewZeVirCtrl::SetChangeFile(int32_t FileIndex, const std::string& FileName, int32_t nvar,
+                                 const int32_t* VarIndex,
+                                 const std::string& FileSeperator) noexcept {
+  return Guarded(false, [&] {
+    return zev::SetChangeFile(st_, FileIndex, FileName, nvar, VarIndex, FileSeperator);
+  });
 }
-bool NewZeVirCtrl::GetMinMaxValue(int32_t, double&, double&) noexcept { return false; }
-bool NewZeVirCtrl::ClosePramVar(int32_t) noexcept { return false; }
-bool NewZeVirCtrl::SetPramVar(int32_t, int32_t, bool) noexcept { return false; }
-bool NewZeVirCtrl::SetPramValue(int32_t, int32_t) noexcept { return false; }
-bool NewZeVirCtrl::GetVarProperties(int32_t, int32_t&, int32_t&, int32_t&, double&, int32_t&,
-                                    std::string&, std::string&, int32_t&, int32_t&) noexcept {
-  return false;
+
+bool NewZeVirCtrl::SetCodingTop(int32_t VarIndex, double TopLevel, const std::string& TopString,
+                                bool TopUndo) noexcept {
+  return Guarded(false, [&] { return zev::SetCodingTop(st_, VarIndex, TopLevel, TopString, TopUndo); });
 }
-bool NewZeVirCtrl::SetChangeFile(int32_t, const std::string&, int32_t, const int32_t*,
-                                 const std::string&) noexcept {
-  return false;
+
+bool NewZeVirCtrl::SetCodingBottom(int32_t VarIndex, double BottomLevel,
+                                   const std::string& BottomString, bool BottomUndo) noexcept {
+  return Guarded(false, [&] {
+    return zev::SetCodingBottom(st_, VarIndex, BottomLevel, BottomString, BottomUndo);
+  });
 }
-bool NewZeVirCtrl::SetRound(int32_t, double, int32_t, bool) noexcept { return false; }
-bool NewZeVirCtrl::SetSuppressPrior(int32_t, int32_t) noexcept { return false; }
-bool NewZeVirCtrl::SetWeightNoise(int32_t, double, bool) noexcept { return false; }
-void NewZeVirCtrl::MakeFileSafeClearOptions() noexcept {}
+
+bool NewZeVirCtrl::GetMinMaxValue(int32_t VarIndex, double& Min, double& Max) noexcept {
+  return Guarded(false, [&] { return zev::GetMinMaxValue(st_, VarIndex, Min, Max); });
+}
+
+bool NewZeVirCtrl::SetPramVar(int32_t VarIndex, int32_t BandWidth, bool Undo) noexcept {
+  return Guarded(false, [&] { return zev::SetPramVar(st_, VarIndex, BandWidth, Undo); });
+}
+
+bool NewZeVirCtrl::SetPramValue(int32_t CodeIndex, int32_t Value) noexcept {
+  return Guarded(false, [&] { return zev::SetPramValue(st_, CodeIndex, Value); });
+}
+
+bool NewZeVirCtrl::ClosePramVar(int32_t VarIndex) noexcept {
+  return Guarded(false, [&] { return zev::ClosePramVar(st_, VarIndex); });
+}
+
+bool NewZeVirCtrl::SetRound(int32_t VarIndex, double RoundBase, int32_t nDec,
+                            bool Undo) noexcept {
+  return Guarded(false, [&] { return zev::SetRound(st_, VarIndex, RoundBase, nDec, Undo); });
+}
+
+bool NewZeVirCtrl::SetSuppressPrior(int32_t VarIndex, int32_t Priority) noexcept {
+  return Guarded(false, [&] { return zev::SetSuppressPrior(st_, VarIndex, Priority); });
+}
+
+bool NewZeVirCtrl::SetWeightNoise(int32_t VarIndex, double WeightNoise, bool Undo) noexcept {
+  return Guarded(false, [&] { return zev::SetWeightNoise(st_, VarIndex, WeightNoise, Undo); });
+}
+
+void NewZeVirCtrl::MakeFileSafeClearOptions() noexcept {
+  GuardedVoid([&] { zev::MakeFileSafeClearOptions(st_); });
+}
+
+bool NewZeVirCtrl::GetVarProperties(int32_t VarIndex, int32_t& StartPos, int32_t& nPos,
+                                    int32_t& nSuppress, double& Entropy, int32_t& BandWidth,
+                                    std::string& Missing1, std::string& Missing2,
+                                    int32_t& NofCodes, int32_t& NofMissing) noexcept {
+  return Guarded(false, [&] {
+    VarProperties p;
+    if (!zev::GetVarProperties(st_, VarIndex, p)) return false;
+    StartPos = p.StartPos;
+    nPos = p.nPos;
+    nSuppress = p.nSuppress;
+    Entropy = p.Entropy;
+    BandWidth = p.BandWidth;
+    Missing1 = p.Missing1;
+    Missing2 = p.Missing2;
+    NofCodes = p.NofCodes;
+    NofMissing = p.NofMissing;
+    return true;
+  });
+}
+
 bool NewZeVirCtrl::MakeFileSafe(const std::string&, bool, bool, int32_t, bool, bool) noexcept {
   return false;
 }
