@@ -12,7 +12,7 @@
 namespace zev::tavelorn {
 namespace {
 
-using test::ReadBytes;
+using zev::test::ReadBytes;
 
 TEST(ParseValue, ReadsTheLeadingNumberOfAField) {
   struct Case {

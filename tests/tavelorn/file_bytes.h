@@ -5,7 +5,7 @@
 #include <sstream>
 #include <string>
 
-namespace zev::tavelorn::test {
+namespace zev::test {
 
 inline std::string ReadBytes(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
@@ -14,4 +14,4 @@ inline std::string ReadBytes(const std::string& path) {
   return out.str();
 }
 
-}  // namespace zev::tavelorn::test
+}  // namespace zev::test

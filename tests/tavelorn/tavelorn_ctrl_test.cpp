@@ -14,7 +14,7 @@
 namespace zev::tavelorn {
 namespace {
 
-using test::ReadBytes;
+using zev::test::ReadBytes;
 
 struct Sink : _ITavelornCtrlEvents {
   std::vector<int16_t> values;
