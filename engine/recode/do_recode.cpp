@@ -25,6 +25,14 @@ bool SameCode(std::string_view a, std::string_view b) {
   return WithoutLeadingBlanks(a) == WithoutLeadingBlanks(b);
 }
 
+// A code as it stands in a recoded list of the given width. Blanks in front
+// are disregarded first: a code merged with an entry that has fewer of them
+// (an untouched " 1" with a new code "1", say) must find that entry even when
+// no other code makes the list as wide as the code itself.
+std::string Justified(std::string_view code, int32_t width) {
+  return PadCodeLeft(WithoutLeadingBlanks(code), width);
+}
+
 // The recoded list while it is built: each code once, the first spelling
 // kept, in the order of first appearance.
 class RecodedListBuilder {
@@ -248,7 +256,7 @@ bool DoRecode(EngineState& st, int32_t VarIndex, const std::string& RecodeString
   const int32_t width = var.FinishRecodedCodes(m1, m2);
   auto& codes = var.RecodedCodes;
   if (!m1.empty()) {
-    const std::string pad1 = PadCodeLeft(m1, width), pad2 = PadCodeLeft(m2, width);
+    const std::string pad1 = Justified(m1, width), pad2 = Justified(m2, width);
     codes.erase(std::remove_if(codes.begin(), codes.end(),
                                [&](const std::string& c) { return c == pad1 || c == pad2; }),
                 codes.end());
@@ -280,7 +288,7 @@ bool DoRecode(EngineState& st, int32_t VarIndex, const std::string& RecodeString
   int32_t noSense = 0;
   size_t k = 0;
   for (const auto& rule : rules) {
-    const std::string newCode = PadCodeLeft(rule.newCode, width);
+    const std::string newCode = Justified(rule.newCode, width);
     bool isMissing = false;
     const int32_t target = var.FindRecodedCode(newCode, var.nRecMissing, isMissing);
     for (const auto& item : rule.items) {
@@ -319,7 +327,7 @@ bool DoRecode(EngineState& st, int32_t VarIndex, const std::string& RecodeString
     if (covered[static_cast<size_t>(p)]) continue;
     bool isMissing = false;
     var.RecodeMap[static_cast<size_t>(p)] = var.FindRecodedCode(
-        PadCodeLeft(var.Codes[static_cast<size_t>(p)], width), var.nRecMissing, isMissing);
+        Justified(var.Codes[static_cast<size_t>(p)], width), var.nRecMissing, isMissing);
   }
 
   st.RecodeCounters[0] = overlap;
