@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "sornelay/qual_micro_agg.h"
+#include "split_lines.h"
 #include "tests/engine/runtime/test_files.h"
 
 namespace zev {
@@ -172,18 +173,7 @@ TEST_F(QualMicroAggTest, PropertiesForAnySeed) {
       "KEEP 9 1 1 3 0 1 2\n";
   const std::string methods = "NOM 1 M ORD 1 M SWP 1 R 0.2 KEEP 1 -";
   const std::string original = PropertyFile();
-  const auto split = [](const std::string& s) {
-    std::vector<std::string> lines;
-    size_t b = 0;
-    while (b < s.size()) {
-      const size_t e = s.find('\n', b);
-      const size_t end = e == std::string::npos ? s.size() : e + 1;
-      lines.push_back(s.substr(b, end - b));
-      b = end;
-    }
-    return lines;
-  };
-  const std::vector<std::string> in = split(original);
+  const std::vector<std::string> in = test::SplitLines(original);
   struct Field {
     size_t start, width;
     std::vector<std::string> codes;
@@ -197,7 +187,7 @@ TEST_F(QualMicroAggTest, PropertiesForAnySeed) {
       std::string masked;
       ASSERT_TRUE(Run(vars, methods, original, masked, 1 + variant % 4, variant & 1, variant & 2,
                       variant & 4, 1 + variant % 2, 3, 0.2 + variant));
-      const std::vector<std::string> out = split(masked);
+      const std::vector<std::string> out = test::SplitLines(masked);
       ASSERT_EQ(out.size(), in.size());
       for (size_t l = 0; l < in.size(); ++l) {
         ASSERT_EQ(out[l].size(), in[l].size());

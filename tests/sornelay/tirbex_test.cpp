@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/runtime/random15.h"
+#include "split_lines.h"
 #include "tests/engine/runtime/test_files.h"
 #include "tools/tirbex/tirbex_run.h"
 
@@ -19,6 +20,7 @@ namespace {
 
 using test::ReadAll;
 using test::ScratchDir;
+using test::SplitLines;
 
 // TIRBEX1.PRM and TIRBEX2.PRM lines as the workbench writes them.
 std::string VarLine(const std::string& name, int start, int width, int kind,
@@ -34,18 +36,6 @@ std::string MethodLine(const std::string& name) {
   std::string s = name;
   if (s.size() < 15) s.resize(15, ' ');
   return s + "  1   M\r\n";
-}
-
-std::vector<std::string> SplitLines(const std::string& s) {
-  std::vector<std::string> lines;
-  size_t b = 0;
-  while (b < s.size()) {
-    const size_t e = s.find('\n', b);
-    const size_t end = e == std::string::npos ? s.size() : e + 1;
-    lines.push_back(s.substr(b, end - b));
-    b = end;
-  }
-  return lines;
 }
 
 class TirbexWorkTest : public ::testing::Test {
