@@ -18,24 +18,28 @@ auto VarAt(State& st, int32_t VarIndex) -> decltype(&st.Vars[0]) {
 
 }  // namespace
 
-bool SetCodingTop(EngineState& st, int32_t VarIndex, double level, const std::string& text,
-                  bool undo) {
+// Top or bottom coding: the three fields of one side.
+static bool SetCoding(EngineState& st, int32_t VarIndex, double level, const std::string& text,
+               bool undo, bool VariableInfo::*on, double VariableInfo::*at,
+               std::string VariableInfo::*replacement) {
   VariableInfo* var = VarAt(st, VarIndex);
   if (var == nullptr || !var->IsNumeric || std::isnan(level)) return false;
-  var->DoTopCoding = !undo;
-  var->TopLevel = level;
-  var->TopString = text;
+  var->*on = !undo;
+  var->*at = level;
+  var->*replacement = text;
   return true;
+}
+
+bool SetCodingTop(EngineState& st, int32_t VarIndex, double level, const std::string& text,
+                  bool undo) {
+  return SetCoding(st, VarIndex, level, text, undo, &VariableInfo::DoTopCoding,
+                   &VariableInfo::TopLevel, &VariableInfo::TopString);
 }
 
 bool SetCodingBottom(EngineState& st, int32_t VarIndex, double level, const std::string& text,
                      bool undo) {
-  VariableInfo* var = VarAt(st, VarIndex);
-  if (var == nullptr || !var->IsNumeric || std::isnan(level)) return false;
-  var->DoBottomCoding = !undo;
-  var->BottomLevel = level;
-  var->BottomString = text;
-  return true;
+  return SetCoding(st, VarIndex, level, text, undo, &VariableInfo::DoBottomCoding,
+                   &VariableInfo::BottomLevel, &VariableInfo::BottomString);
 }
 
 bool SetRound(EngineState& st, int32_t VarIndex, double base, int32_t nDec, bool undo) {
