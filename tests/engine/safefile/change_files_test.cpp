@@ -33,7 +33,9 @@ TEST(SplitChangeLine, ExactlyNVarValues) {
   for (const auto& c : cases) {
     std::vector<std::string> values;
     EXPECT_EQ(SplitChangeLine(c.line, ',', c.nVar, values), c.ok) << c.line;
-    if (c.ok) EXPECT_EQ(values, c.values) << c.line;
+    if (c.ok) {
+      EXPECT_EQ(values, c.values) << c.line;
+    }
   }
 }
 
@@ -77,7 +79,9 @@ TEST(FormatChangeValue, NumbersAreReprintedTextsCutOrPadded) {
     var.RoundDec = c.roundDec;
     std::string text;
     EXPECT_EQ(FormatChangeValue(var, c.value, c.width, text), c.ok) << c.what;
-    if (c.ok) EXPECT_EQ(text, c.text) << c.what;
+    if (c.ok) {
+      EXPECT_EQ(text, c.text) << c.what;
+    }
   }
 }
 

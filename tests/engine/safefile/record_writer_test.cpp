@@ -226,7 +226,9 @@ TEST_F(ChangeWriterTest, BadChangeFilesAreNoticed) {
     Register({{"virekMA1out.tmp", c.content, {2}}});
     std::vector<std::string> lines;
     EXPECT_EQ(WriteAll(lines), c.written);
-    if (c.written) EXPECT_EQ(consumed, c.consumed);
+    if (c.written) {
+      EXPECT_EQ(consumed, c.consumed);
+    }
   }
 }
 
