@@ -2,11 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
-#include <limits>
 #include <vector>
 
 #include "engine/datafile/microdata_reader.h"
 #include "engine/risk/record_codes.h"
+#include "engine/risk/risk_classes.h"
 #include "engine/risk/risk_tables.h"
 #include "engine/risk/risk_walk.h"
 #include "engine/risk/sort_risks.h"
@@ -17,13 +17,6 @@
 namespace zev {
 
 namespace {
-
-constexpr int32_t kInt32Max = std::numeric_limits<int32_t>::max();
-
-void AddSaturated(int32_t& to, int64_t add) {
-  const int64_t sum = int64_t{to} + add;
-  to = sum > kInt32Max ? kInt32Max : static_cast<int32_t>(sum);
-}
 
 // The households exist as ComputeTables made them.
 bool HouseholdsMade(const EngineState& st) {
@@ -175,28 +168,20 @@ bool GetBHRHistogramData(EngineState& st, int32_t TableIndex, int32_t nClasses,
     if (!any || risk > largest) largest = risk;
     any = true;
   }
-  const double lower = any ? std::log(smallest) : 0.0;
-  const double upper = any ? std::log(largest) : 0.0;
-  const double width = (upper - lower) / nClasses;
+  const RiskClasses classes =
+      MakeRiskClasses(any ? std::log(smallest) : 0.0, any ? std::log(largest) : 0.0, nClasses);
   TableInfo& table = TableInUse(st, t);
-  table.BHRLowerBound = lower;
-  table.BHRUpperBound = upper;
-  table.BHRClassWidth = width;
+  table.BHRLowerBound = classes.lower;
+  table.BHRUpperBound = classes.upper;
+  table.BHRClassWidth = classes.width;
   table.BHRnClasses = nClasses;
-  for (int32_t i = 0; i <= nClasses; ++i) ClassLeftValue[i] = i * width + lower;
+  ClassLeftValues(classes, ClassLeftValue);
   std::fill(HHFrequency, HHFrequency + nClasses, 0);
   std::fill(RecFrequency, RecFrequency + nClasses, 0);
   for (const HouseholdInfo& household : st.Households) {
     const double risk = household.Risks[static_cast<size_t>(k)];
-    int64_t cls = 0;
-    if (risk > 0.0) {
-      cls = nClasses - 1;
-      if (width > 0.0) {
-        const double at = (std::log(risk) - lower) / width;
-        cls = at < static_cast<double>(nClasses) ? static_cast<int64_t>(at) : nClasses - 1;
-        cls = std::clamp<int64_t>(cls, 0, nClasses - 1);
-      }
-    }
+    // A household of risk 0 has no logarithm: class 0.
+    const int32_t cls = risk > 0.0 ? RiskClassOf(classes, std::log(risk)) : 0;
     AddSaturated(HHFrequency[cls], 1);
     AddSaturated(RecFrequency[cls], household.Size);
   }

@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
-#include <limits>
 #include <vector>
 
 #include "engine/datafile/microdata_reader.h"
 #include "engine/risk/record_codes.h"
+#include "engine/risk/risk_classes.h"
 #include "engine/risk/risk_tables.h"
 #include "engine/risk/risk_walk.h"
 #include "engine/risk/sort_risks.h"
@@ -18,12 +18,6 @@
 namespace zev {
 
 namespace {
-
-constexpr int32_t kInt32Max = std::numeric_limits<int32_t>::max();
-
-int32_t Saturated(int64_t value) {
-  return value > kInt32Max ? kInt32Max : static_cast<int32_t>(value);
-}
 
 // Declared table number (from 0) of a ready risk table, or -1.
 int32_t ReadyRiskTable(const EngineState& st, int32_t tabIndex) {
@@ -39,11 +33,11 @@ bool SetBirThreshold(EngineState& st, int32_t TabIndex, double Threshold, int32_
   if (t < 0 || std::isnan(Threshold)) return false;
   const std::vector<RiskCell> cells = WalkRiskCells(st, TableInUse(st, t));
   StoreThreshold(st, t, &TableInfo::BIRThreshold, Threshold);
-  int64_t unsafe = 0;
+  int32_t unsafe = 0;
   for (const RiskCell& cell : cells) {
-    if (std::log(cell.risk) >= Threshold) unsafe += cell.count;
+    if (std::log(cell.risk) >= Threshold) AddSaturated(unsafe, cell.count);
   }
-  nUnsafe = Saturated(unsafe);
+  nUnsafe = unsafe;
   TableInUse(st, t).BIRnUnsafe = nUnsafe;
   return true;
 }
@@ -61,24 +55,18 @@ bool GetBIRHistogramData(EngineState& st, int32_t TabIndex, int32_t nClasses,
     if (lr < lower) lower = lr;
   }
   if (cells.empty()) lower = upper = 0.0;
-  const double width = (upper - lower) / nClasses;
+  const RiskClasses classes = MakeRiskClasses(lower, upper, nClasses);
   TableInfo& table = TableInUse(st, t);
-  table.BIRLowerBound = lower;
-  table.BIRUpperBound = upper;
-  table.BIRClassWidth = width;
+  table.BIRLowerBound = classes.lower;
+  table.BIRUpperBound = classes.upper;
+  table.BIRClassWidth = classes.width;
   table.BIRnClasses = nClasses;
-  for (int32_t i = 0; i <= nClasses; ++i) ClassLeftValue[i] = i * width + lower;
+  ClassLeftValues(classes, ClassLeftValue);
 
   std::fill(Frequency, Frequency + nClasses, 0);
   double sum = 0.0;
   for (const RiskCell& cell : cells) {
-    int64_t cls = nClasses - 1;
-    if (width > 0.0) {
-      const double at = (std::log(cell.risk) - lower) / width;
-      cls = at < static_cast<double>(nClasses) ? static_cast<int64_t>(at) : nClasses - 1;
-      cls = std::clamp<int64_t>(cls, 0, nClasses - 1);
-    }
-    Frequency[cls] = Saturated(int64_t{Frequency[cls]} + cell.fk);
+    AddSaturated(Frequency[RiskClassOf(classes, std::log(cell.risk))], cell.fk);
     sum += cell.fk * cell.risk;
   }
   Ksi = st.nRecords > 0 ? sum / st.nRecords : 0.0;
@@ -103,12 +91,12 @@ bool CalculateBIRFreq(EngineState& st, int32_t TableIndex, int32_t nUnsafe, doub
     ErrorCode = kErrNoTables;
     return false;
   }
-  const int32_t t = TableIndex - 1;
-  const TableInfo& table = TableInUse(st, t);
-  if (!table.IsBIR) {
+  const int32_t t = RiskTableNumber(st, TableIndex);
+  if (t < 0) {
     ErrorCode = kErrNoRiskTables;
     return false;
   }
+  const TableInfo& table = TableInUse(st, t);
   if (st.ExploredFile.empty()) {
     ErrorCode = kErrNoDataFile;
     return false;

@@ -32,8 +32,10 @@ bool RiskTableReady(const EngineState& st, const TableInfo& table) {
 
 int32_t RiskTableNumber(const EngineState& st, int32_t tabIndex) {
   if (tabIndex < 1 || tabIndex > st.nTab) return -1;
+  // A copy takes the risk mark of its table when it is made; the declared
+  // table's mark holds also while a copy could not be made.
   const int32_t t = tabIndex - 1;
-  return TableInUse(st, t).IsBIR ? t : -1;
+  return st.Tables[static_cast<size_t>(t)].IsBIR ? t : -1;
 }
 
 int32_t RiskOrdinal(const EngineState& st, int32_t t) {

@@ -27,7 +27,7 @@ TableInfo& TableInUse(EngineState& st, int32_t t);
 // list.
 bool RiskTableReady(const EngineState& st, const TableInfo& table);
 
-// Declared table index from 1: nTab and the table in use a risk table;
+// Declared table (from 0) of a table index from 1 that names a risk table;
 // otherwise -1. Says nothing about readiness.
 int32_t RiskTableNumber(const EngineState& st, int32_t tabIndex);
 
