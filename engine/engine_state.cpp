@@ -3,6 +3,7 @@
 namespace zev {
 
 void EngineState::ReleaseComputed() {
+  Counted = false;
   SubTables = {};
   nSubTables = 0;
   SubTableFill = 0;
@@ -43,6 +44,8 @@ void EngineState::CleanAll() {
   CurrentHHId.clear();
   PreviousHHId.clear();
   PramVar = -1;
+  Counted = false;
+  CountsLost = false;
 }
 
 }  // namespace zev

@@ -91,6 +91,14 @@ struct EngineState {
   bool AnyRiskTable = false;
   int32_t nRiskTables = 0;
 
+  // The declared tables were counted by a successful ComputeTables, and
+  // nothing has released the counts since (ReleaseComputed, CleanAll).
+  bool Counted = false;
+  // ApplyRecode could not rebuild the tables for want of memory: the unsafe
+  // queries and the protected file refuse until ComputeTables succeeds again,
+  // so that no tables it could not rebuild show zero unsafe cells.
+  bool CountsLost = false;
+
   // Raises UpdateProgress on every sink (set by the component).
   std::function<void(int16_t)> FireUpdateProgress;
 
@@ -101,5 +109,9 @@ struct EngineState {
   // sub-tables, households); the declared tables stay declared.
   void ReleaseComputed();
 };
+
+// The tables are counted (state "computed"): the queries, recoding, risk
+// operations and the protected file work from here.
+inline bool TablesCounted(const EngineState& st) { return st.Counted; }
 
 }  // namespace zev

@@ -37,19 +37,11 @@ uint64_t SubsetBytes(const int32_t* sizes, int32_t nDim, int32_t next, int32_t c
 // Back to declared but not counted, with nothing of the copies read.
 void ReleaseCounts(EngineState& st) {
   st.ReleaseComputed();
+  st.CountsLost = true;
   for (auto& table : st.Tables) table.UsesRecodedCopy = false;
 }
 
 }  // namespace
-
-bool TablesCounted(const EngineState& st) {
-  if (st.nVar == 0 || st.nTab == 0 || st.ExploredFile.empty() || st.nSubTables == 0) return false;
-  if (st.Tables.size() != static_cast<size_t>(st.nTab) * 2) return false;
-  for (int32_t t = 0; t < st.nTab; ++t) {
-    if (!st.Tables[static_cast<size_t>(t)].HasCells()) return false;
-  }
-  return true;
-}
 
 uint64_t RecodedTablesBytes(const EngineState& st) {
   uint64_t total = 0;

@@ -19,12 +19,6 @@
 
 namespace zev {
 
-// The declared tables were counted by a successful ComputeTables and have
-// not been released since. ComputeTables releases the sub-tables before it
-// counts and builds them last, and every state that drops the counts
-// releases them too, so the list is there exactly then.
-bool TablesCounted(const EngineState& st);
-
 // Bytes the recoded copies and all proper sub-tables would take with the
 // recodings as they stand (4 per cell, 12 for a risk table), in 64 bits,
 // saturating far above any machine's memory.

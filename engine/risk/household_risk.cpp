@@ -27,7 +27,7 @@ bool HouseholdsMade(const EngineState& st) {
 // its risk ordinal inside every household's risks; -1 otherwise.
 int32_t ReadyHouseholdTable(const EngineState& st, int32_t tableIndex, int32_t& ordinal) {
   const int32_t t = RiskTableNumber(st, tableIndex);
-  if (t < 0 || !TablesComputed(st) || !RiskTableReady(st, TableInUse(st, t))) return -1;
+  if (t < 0 || !TablesCounted(st) || !RiskTableReady(st, TableInUse(st, t))) return -1;
   ordinal = RiskOrdinal(st, t);
   if (ordinal < 0) return -1;
   for (const HouseholdInfo& household : st.Households) {
@@ -90,7 +90,7 @@ bool CalculateBaseHouseholdRisk(EngineState& st, int32_t& ErrorCode) {
   }
   // The risk tables in table order, each ready, with room for its risk.
   std::vector<PassTable> tables;
-  bool ready = TablesComputed(st) && HouseholdsMade(st);
+  bool ready = TablesCounted(st) && HouseholdsMade(st);
   for (int32_t t = 0; t < st.nTab; ++t) {
     if (!st.Tables[static_cast<size_t>(t)].IsBIR) continue;
     PassTable pt;

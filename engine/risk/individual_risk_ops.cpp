@@ -22,7 +22,7 @@ namespace {
 // Declared table number (from 0) of a ready risk table, or -1.
 int32_t ReadyRiskTable(const EngineState& st, int32_t tabIndex) {
   const int32_t t = RiskTableNumber(st, tabIndex);
-  if (t < 0 || !TablesComputed(st) || !RiskTableReady(st, TableInUse(st, t))) return -1;
+  if (t < 0 || !TablesCounted(st) || !RiskTableReady(st, TableInUse(st, t))) return -1;
   return t;
 }
 
@@ -101,7 +101,7 @@ bool CalculateBIRFreq(EngineState& st, int32_t TableIndex, int32_t nUnsafe, doub
     ErrorCode = kErrNoDataFile;
     return false;
   }
-  if (!TablesComputed(st) || !RiskTableReady(st, table)) {
+  if (!TablesCounted(st) || !RiskTableReady(st, table)) {
     ErrorCode = kErrNoTableInMemory;
     return false;
   }

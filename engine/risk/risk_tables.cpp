@@ -4,14 +4,6 @@
 
 namespace zev {
 
-bool TablesComputed(const EngineState& st) {
-  if (st.nTab < 1 || st.SubTables.empty() || st.ExploredFile.empty()) return false;
-  for (int32_t t = 0; t < st.nTab; ++t) {
-    if (!TableInUse(st, t).HasCells()) return false;
-  }
-  return true;
-}
-
 const TableInfo& TableInUse(const EngineState& st, int32_t t) {
   return st.Tables[static_cast<size_t>(TableInUseIndex(st, t))];
 }

@@ -13,11 +13,6 @@
 
 namespace zev {
 
-// The counting of the declared tables succeeded and has not been undone
-// since (SetNumberTab, SetTable, ExploreFile and CleanAll release the
-// sub-tables, which only a successful ComputeTables or ApplyRecode builds).
-bool TablesComputed(const EngineState& st);
-
 // Table in use of declared table t (from 0).
 const TableInfo& TableInUse(const EngineState& st, int32_t t);
 TableInfo& TableInUse(EngineState& st, int32_t t);

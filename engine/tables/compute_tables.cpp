@@ -335,9 +335,12 @@ bool ComputeTables(EngineState& st, int32_t& ErrorCode, int32_t& TableIndex) {
 
   // Tables over recoded variables are read through their recoded copies.
   if (!DeriveRecodedCopies(st) || BuildSubTables(st) < 0) {
+    st.ReleaseComputed();
     ErrorCode = kErrNoMemory;
     return false;
   }
+  st.Counted = true;
+  st.CountsLost = false;
   return true;
 }
 

@@ -36,14 +36,14 @@ bool InDeclaredTable(const EngineState& st, int32_t var) {
 }  // namespace
 
 int32_t GetMaxnUC(const EngineState& st) {
-  if (st.nVar == 0 || st.nTab == 0 || st.ExploredFile.empty()) return -1;
+  if (st.nVar == 0 || st.nTab == 0 || st.ExploredFile.empty() || st.CountsLost) return -1;
   int32_t most = 0;
   for (const auto& sub : st.SubTables) most = std::max(most, sub.nUnsafe);
   return most;
 }
 
 bool UnsafeVariable(const EngineState& st, int32_t VarIndex, int32_t& Count, int32_t* UCArray) {
-  if (!IsCategoricalVar(st, VarIndex) || st.nTab == 0) return false;
+  if (!IsCategoricalVar(st, VarIndex) || st.nTab == 0 || st.CountsLost) return false;
   const int32_t var = VarIndex - 1;
   int64_t sums[kMaxTableDim + 1] = {};
   bool present[kMaxTableDim + 1] = {};
@@ -65,7 +65,7 @@ bool UnsafeVariable(const EngineState& st, int32_t VarIndex, int32_t& Count, int
 }
 
 bool UnsafeVariablePrepare(EngineState& st, int32_t VarIndex, int32_t& nCode) {
-  if (!IsCategoricalVar(st, VarIndex) || st.nTab == 0) return false;
+  if (!IsCategoricalVar(st, VarIndex) || st.nTab == 0 || st.CountsLost) return false;
   const int32_t var = VarIndex - 1;
   if (!InDeclaredTable(st, var)) return false;
   const int32_t n = std::max(st.Vars[static_cast<size_t>(var)].CodeCount(true), 0);
@@ -130,7 +130,9 @@ bool UnsafeVariableClose(EngineState& st, int32_t VarIndex) {
 
 bool GetTableUC(const EngineState& st, int32_t nDim, int32_t Index, bool& BaseTable,
                 int32_t& nUC, int32_t* VarList) {
-  if (st.nVar == 0 || st.nTab == 0 || st.ExploredFile.empty() || Index < 1) return false;
+  if (st.nVar == 0 || st.nTab == 0 || st.ExploredFile.empty() || st.CountsLost || Index < 1) {
+    return false;
+  }
   int32_t seen = 0;
   for (const auto& sub : st.SubTables) {
     if (!sub.IsUnique || sub.nDim != nDim || ++seen != Index) continue;

@@ -271,6 +271,13 @@ TEST_F(ApplyRecodeTest, CopiesBeyondTheMachinesMemoryReleaseTheCounts) {
   EXPECT_TRUE(Tab(1).Cells.empty());
   engine.ApplyRecode();  // still nothing to build from
   EXPECT_TRUE(st.SubTables.empty());
+  // Tables that could not be rebuilt never show zero unsafe cells.
+  EXPECT_EQ(engine.GetMaxnUC(), -1);
+  int32_t count = 0, uc[10] = {}, nCode = 0, nUC = 0, vars[10] = {};
+  bool base = false;
+  EXPECT_FALSE(engine.UnsafeVariable(1, count, uc));
+  EXPECT_FALSE(engine.UnsafeVariablePrepare(1, nCode));
+  EXPECT_FALSE(engine.GetTableUC(3, 1, base, nUC, vars));
 
   // Counting again with modest recodings brings the tables back.
   for (int32_t v = 1; v <= 3; ++v) ASSERT_TRUE(engine.UndoRecode(v));

@@ -229,7 +229,9 @@ TEST_F(HouseholdRiskTest, FreqByHouseholdsAndByRecords) {
                      std::to_string(limit));
         EXPECT_EQ(err, -7);
         EXPECT_EQ(ok, at > 0);
-        if (at > 0) EXPECT_EQ(res, sorted[static_cast<size_t>(at - 1)].first);
+        if (at > 0) {
+          EXPECT_EQ(res, sorted[static_cast<size_t>(at - 1)].first);
+        }
       }
     }
   }

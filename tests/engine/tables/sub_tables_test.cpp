@@ -33,7 +33,9 @@ void ExpectCountsFromRecords(const EngineState& st, const std::string& file) {
     const TableInfo& cells = SubTableCells(st, sub);
     const auto ref = ReferenceCounts(st, cells, records, cells.IsBIR ? cells.BIRWeightVar : -1);
     EXPECT_EQ(cells.Cells, ref.cells) << "sub-table of " << sub.nDim << " from " << sub.TableIdx;
-    if (cells.IsBIR) EXPECT_EQ(cells.WeightSums, ref.weights);
+    if (cells.IsBIR) {
+      EXPECT_EQ(cells.WeightSums, ref.weights);
+    }
   }
 }
 
@@ -83,7 +85,9 @@ TEST_P(UnsafeCount, OfOneTable) {
   ASSERT_TRUE(Compute().ok);
   EXPECT_EQ(Subs().size(), 3u);
   for (const auto& sub : Subs()) {
-    if (sub.nDim == 2) EXPECT_EQ(sub.nUnsafe, GetParam().expected) << GetParam().what;
+    if (sub.nDim == 2) {
+      EXPECT_EQ(sub.nUnsafe, GetParam().expected) << GetParam().what;
+    }
   }
 }
 
