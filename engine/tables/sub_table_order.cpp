@@ -4,6 +4,8 @@
 #include <numeric>
 #include <utility>
 
+#include "engine/runtime/middle_pivot_sort.h"
+
 namespace zev {
 
 namespace {
@@ -34,37 +36,6 @@ int CompareKeys(const OrderKey& a, const OrderKey& b) {
   return 0;
 }
 
-// Quicksort of keys with the permutation order alongside, on [lo, hi].
-void QuickSort(std::vector<OrderKey>& keys, std::vector<size_t>& order, int64_t lo, int64_t hi) {
-  while (lo < hi) {
-    const OrderKey pivot = keys[static_cast<size_t>((lo + hi) / 2)];
-    int64_t i = lo;
-    int64_t j = hi;
-    do {
-      while (CompareKeys(keys[static_cast<size_t>(i)], pivot) < 0) ++i;
-      while (CompareKeys(keys[static_cast<size_t>(j)], pivot) > 0) --j;
-      if (i < j) {
-        std::swap(keys[static_cast<size_t>(i)], keys[static_cast<size_t>(j)]);
-        std::swap(order[static_cast<size_t>(i)], order[static_cast<size_t>(j)]);
-        ++i;
-        --j;
-      } else if (i == j) {
-        ++i;
-        --j;
-      }
-    } while (i <= j);
-    // [lo, j] and [i, hi] are left; the order in which they are sorted does
-    // not change the result, the recursion depth stays logarithmic.
-    if (j - lo < hi - i) {
-      QuickSort(keys, order, lo, j);
-      lo = i;
-    } else {
-      QuickSort(keys, order, i, hi);
-      hi = j;
-    }
-  }
-}
-
 }  // namespace
 
 int CompareSubTables(const SubTableInfo& a, const SubTableInfo& b) {
@@ -78,7 +49,7 @@ void SortSubTables(std::vector<SubTableInfo>& list) {
   for (const auto& s : list) keys.push_back(KeyOf(s));
   std::vector<size_t> order(list.size());
   std::iota(order.begin(), order.end(), size_t{0});
-  QuickSort(keys, order, 0, static_cast<int64_t>(list.size()) - 1);
+  MiddlePivotSort(keys, order, 0, static_cast<int64_t>(list.size()) - 1, CompareKeys);
   std::vector<SubTableInfo> sorted;
   sorted.reserve(list.size());
   for (size_t from : order) sorted.push_back(std::move(list[from]));
