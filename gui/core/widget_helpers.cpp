@@ -84,4 +84,10 @@ void ToggleListViewSort(QTreeWidget* listView, int column) {
   listView->header()->setSortIndicator(column, order == 0 ? Qt::AscendingOrder : Qt::DescendingOrder);
 }
 
+void ListViewSortOff(QTreeWidget* listView) {
+  if (listView == nullptr) return;
+  listView->setProperty(kSortedProperty, false);
+  listView->header()->setSortIndicatorShown(false);
+}
+
 }  // namespace zev::gui

@@ -26,4 +26,8 @@ bool ListTextLess(const std::string& a, const std::string& b);
 // The top-level items are re-ordered stably by ListTextLess.
 void ToggleListViewSort(QTreeWidget* listView, int column);
 
+// Switches column-click sorting off: rows stay in the order they are added
+// and the next column click sorts ascending.
+void ListViewSortOff(QTreeWidget* listView);
+
 }  // namespace zev::gui
