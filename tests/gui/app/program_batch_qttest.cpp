@@ -59,6 +59,16 @@ class ProgramBatchTest : public QObject {
     QVERIFY(log.contains(" : Program abnormally terminated\r\n"));
   }
 
+  void aDataRunWithARefusedTemporaryFolderIsLoggedAndEndsWithOne() {
+    const QString data = Write(QStringLiteral("d.asc"), "1\r\n");
+    const QString meta = Write(QStringLiteral("d.rdx"), "A 1 1 \"9\"\r\n");
+    QCOMPARE(Run({data, meta, dir_.path() + QStringLiteral("/none")}), 1);
+    const QByteArray log = Content(dir_.path() + QStringLiteral("/logbook.txt"));
+    QVERIFY2(log.contains(" : Illegal definition for TempDir\r\n"), log.constData());
+    // The program ended before its unload: no geometry was stored.
+    QVERIFY(!Content(dir_.path() + QStringLiteral("/config/ZEVirek/ZEVirek.ini")).contains("MainLeft"));
+  }
+
  private:
   QTemporaryDir dir_;
 };
