@@ -9,6 +9,7 @@
 #include "gui/core/dlg_virek_input.h"
 #include "gui/core/open_microdata.h"
 #include "gui/core/qt_services.h"
+#include "gui/core/widget_helpers.h"
 #include "gui/core/working_state.h"
 
 namespace zev::gui {
@@ -28,32 +29,27 @@ std::string GuessMetadataName(const std::string& microdata) {
 dlgOpenFile::dlgOpenFile(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint) {
   setObjectName(QStringLiteral("dlgOpenFile"));
   setFixedSize(TwipsToPixels(5625, this), TwipsToPixels(3390, this));
-  auto at = [this](QWidget* w, const char* name, int left, int top, int width, int height) {
-    w->setObjectName(QString::fromLatin1(name));
-    w->setGeometry(TwipsToPixels(left, this), TwipsToPixels(top, this), TwipsToPixels(width, this),
-                   TwipsToPixels(height, this));
-  };
   const OpenDlgRec& spec = State().Kel.OpenDlgSpec;
   lblMicrodata = new QLabel(ToQt(spec.Label1), this);
-  at(lblMicrodata, "lblMicrodata", 120, 120, 4500, 255);
+  PlaceTwips(lblMicrodata, "lblMicrodata", 120, 120, 4500, 255);
   txtMicrodata = new QLineEdit(this);
-  at(txtMicrodata, "txtMicrodata", 120, 400, 4680, 315);
+  PlaceTwips(txtMicrodata, "txtMicrodata", 120, 400, 4680, 315);
   btnOpenMicrodata = new QPushButton(QStringLiteral("..."), this);
-  at(btnOpenMicrodata, "btnOpenMicrodata", 4920, 400, 495, 315);
+  PlaceTwips(btnOpenMicrodata, "btnOpenMicrodata", 4920, 400, 495, 315);
   lblMetadata = new QLabel(ToQt(spec.Label2), this);
-  at(lblMetadata, "lblMetadata", 120, 840, 4500, 255);
+  PlaceTwips(lblMetadata, "lblMetadata", 120, 840, 4500, 255);
   txtMetaData = new QLineEdit(this);
-  at(txtMetaData, "txtMetaData", 120, 1120, 4680, 315);
+  PlaceTwips(txtMetaData, "txtMetaData", 120, 1120, 4680, 315);
   btnOpenMetadata = new QPushButton(QStringLiteral("..."), this);
-  at(btnOpenMetadata, "btnOpenMetadata", 4920, 1120, 495, 315);
+  PlaceTwips(btnOpenMetadata, "btnOpenMetadata", 4920, 1120, 495, 315);
   lblInfo = new QLabel(this);
-  at(lblInfo, "lblInfo", 120, 1560, 5295, 900);
+  PlaceTwips(lblInfo, "lblInfo", 120, 1560, 5295, 900);
   lblInfo->setStyleSheet(QStringLiteral("color: red; background-color: #e0e0e0;"));
   lblInfo->setWordWrap(true);
   CancelButton = new QPushButton(QStringLiteral("Cancel"), this);
-  at(CancelButton, "CancelButton", 2880, 2640, 1215, 375);
+  PlaceTwips(CancelButton, "CancelButton", 2880, 2640, 1215, 375);
   OKButton = new QPushButton(QStringLiteral("OK"), this);
-  at(OKButton, "OKButton", 4200, 2640, 1215, 375);
+  PlaceTwips(OKButton, "OKButton", 4200, 2640, 1215, 375);
   for (QPushButton* b : {btnOpenMicrodata, btnOpenMetadata, CancelButton, OKButton}) b->setAutoDefault(false);
   btnOpenMicrodata->setDefault(true);
 

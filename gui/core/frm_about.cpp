@@ -12,6 +12,7 @@
 #include "gui/core/dlg_virek_input.h"
 #include "gui/core/program_version.h"
 #include "gui/core/qt_services.h"
+#include "gui/core/widget_helpers.h"
 #include "gui/core/services.h"
 #include "gui/core/setting_values.h"
 #include "gui/core/working_state.h"
@@ -23,53 +24,48 @@ frmAbout::frmAbout(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::MSWindows
   setWindowTitle(QStringLiteral("About VIREK"));
   setWindowFlag(Qt::WindowContextHelpButtonHint, false);
   setFixedSize(TwipsToPixels(5730, this), TwipsToPixels(4230, this));
-  auto at = [this](QWidget* w, const char* name, int left, int top, int width, int height) {
-    w->setObjectName(QString::fromLatin1(name));
-    w->setGeometry(TwipsToPixels(left, this), TwipsToPixels(top, this), TwipsToPixels(width, this),
-                   TwipsToPixels(height, this));
-  };
   picIcon = new QLabel(this);
-  at(picIcon, "picIcon", 240, 240, 540, 540);
+  PlaceTwips(picIcon, "picIcon", 240, 240, 540, 540);
   picIcon->setPixmap(style()->standardIcon(QStyle::SP_ComputerIcon).pixmap(TwipsToPixels(480, this)));
   Label1 = new QLabel(QStringLiteral("ZE"), this);
-  at(Label1, "Label1", 1050, 180, 900, 600);
+  PlaceTwips(Label1, "Label1", 1050, 180, 900, 600);
   Label1->setStyleSheet(QStringLiteral("color: #c00000; font: bold italic 20pt serif;"));
   lblTitle = new QLabel(QStringLiteral("-VIREK"), this);
-  at(lblTitle, "lblTitle", 1950, 180, 3000, 600);
+  PlaceTwips(lblTitle, "lblTitle", 1950, 180, 3000, 600);
   lblTitle->setStyleSheet(QStringLiteral("color: #c00000; font: bold 20pt sans-serif;"));
   lblVersion = new QLabel(this);
-  at(lblVersion, "lblVersion", 1050, 840, 3000, 270);
+  PlaceTwips(lblVersion, "lblVersion", 1050, 840, 3000, 270);
   lblBuild = new QLabel(this);
-  at(lblBuild, "lblBuild", 1050, 1110, 3000, 270);
+  PlaceTwips(lblBuild, "lblBuild", 1050, 1110, 3000, 270);
   lblDescription = new QLabel(QStringLiteral("Statistical Disclosure Control of microdata"), this);
-  at(lblDescription, "lblDescription", 1050, 1440, 4440, 330);
+  PlaceTwips(lblDescription, "lblDescription", 1050, 1440, 4440, 330);
   auto* line1 = new QFrame(this);
   line1->setFrameShape(QFrame::HLine);
-  at(line1, "Line1", 120, 1860, 5490, 30);
+  PlaceTwips(line1, "Line1", 120, 1860, 5490, 30);
   lblDisclaimer = new QLabel(
       QStringLiteral("This program is provided as it is, without any warranty. Check every protected "
                      "file before it is released."),
       this);
-  at(lblDisclaimer, "lblDisclaimer", 240, 1980, 3600, 1020);
+  PlaceTwips(lblDisclaimer, "lblDisclaimer", 240, 1980, 3600, 1020);
   lblDisclaimer->setFrameShape(QFrame::Box);
   lblDisclaimer->setWordWrap(true);
   lblTest = new QLabel(this);
-  at(lblTest, "lblTest", 4080, 2880, 1400, 300);
+  PlaceTwips(lblTest, "lblTest", 4080, 2880, 1400, 300);
   lblTest->setAlignment(Qt::AlignCenter);
   lblTest->setStyleSheet(QStringLiteral("color: #c00000;"));
   lblTest->installEventFilter(this);
   auto* line2 = new QFrame(this);
   line2->setFrameShape(QFrame::HLine);
-  at(line2, "Line2", 120, 3120, 5490, 30);
+  PlaceTwips(line2, "Line2", 120, 3120, 5490, 30);
   lblNotice1 = new QLabel(QStringLiteral("Licensed under the GPL, version 3 or later."), this);
-  at(lblNotice1, "lblNotice1", 240, 3240, 3600, 270);
+  PlaceTwips(lblNotice1, "lblNotice1", 240, 3240, 3600, 270);
   lblNotice2 = new QLabel(QStringLiteral("Made by the ZEVirek developers."), this);
-  at(lblNotice2, "lblNotice2", 240, 3540, 3600, 270);
+  PlaceTwips(lblNotice2, "lblNotice2", 240, 3540, 3600, 270);
   cmdOK = new QPushButton(QStringLiteral("OK"), this);
-  at(cmdOK, "cmdOK", 4080, 1980, 1400, 375);
+  PlaceTwips(cmdOK, "cmdOK", 4080, 1980, 1400, 375);
   cmdOK->setDefault(true);
   cmdSysInfo = new QPushButton(QStringLiteral("&System Info..."), this);
-  at(cmdSysInfo, "cmdSysInfo", 4080, 2430, 1400, 375);
+  PlaceTwips(cmdSysInfo, "cmdSysInfo", 4080, 2430, 1400, 375);
   connect(cmdOK, &QPushButton::clicked, this, &QDialog::accept);
   connect(cmdSysInfo, &QPushButton::clicked, this, [this] { cmdSysInfo_Click(); });
 

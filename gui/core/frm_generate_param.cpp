@@ -9,6 +9,7 @@
 #include "engine/runtime/number_scan.h"
 #include "gui/core/dlg_virek_input.h"
 #include "gui/core/qt_services.h"
+#include "gui/core/widget_helpers.h"
 #include "gui/core/services.h"
 
 namespace zev::gui {
@@ -17,27 +18,22 @@ frmGenerateParam::frmGenerateParam(QWidget* parent) : QDialog(parent) {
   setObjectName(QStringLiteral("frmGenerateParam"));
   setWindowTitle(QStringLiteral("Generate parameters"));
   setFixedSize(TwipsToPixels(4800, this), TwipsToPixels(2520, this));
-  auto at = [this](QWidget* w, const char* name, int left, int top, int width, int height) {
-    w->setObjectName(QString::fromLatin1(name));
-    w->setGeometry(TwipsToPixels(left, this), TwipsToPixels(top, this), TwipsToPixels(width, this),
-                   TwipsToPixels(height, this));
-  };
-  at(new QLabel(QStringLiteral("Values used to generate the metadata from a CSV-file "), this), "Label4", 120,
+  PlaceTwips(new QLabel(QStringLiteral("Values used to generate the metadata from a CSV-file "), this), "Label4", 120,
      120, 4560, 300);
-  at(new QLabel(QStringLiteral("Separator"), this), "Label1", 120, 540, 2400, 300);
+  PlaceTwips(new QLabel(QStringLiteral("Separator"), this), "Label1", 120, 540, 2400, 300);
   txtSeparator = new QLineEdit(QStringLiteral(","), this);
-  at(txtSeparator, "txtSeparator", 2640, 540, 900, 315);
-  at(new QLabel(QStringLiteral("Default field length"), this), "Label2", 120, 960, 2400, 300);
+  PlaceTwips(txtSeparator, "txtSeparator", 2640, 540, 900, 315);
+  PlaceTwips(new QLabel(QStringLiteral("Default field length"), this), "Label2", 120, 960, 2400, 300);
   txtFieldLength = new QLineEdit(QStringLiteral("5"), this);
-  at(txtFieldLength, "txtFieldLength", 2640, 960, 900, 315);
-  at(new QLabel(QStringLiteral("Default Missing Value"), this), "Label3", 120, 1380, 2400, 300);
+  PlaceTwips(txtFieldLength, "txtFieldLength", 2640, 960, 900, 315);
+  PlaceTwips(new QLabel(QStringLiteral("Default Missing Value"), this), "Label3", 120, 1380, 2400, 300);
   txtMissingValue = new QLineEdit(QStringLiteral("."), this);
-  at(txtMissingValue, "txtMissingValue", 2640, 1380, 900, 315);
+  PlaceTwips(txtMissingValue, "txtMissingValue", 2640, 1380, 900, 315);
   OKButton = new QPushButton(QStringLiteral("OK"), this);
-  at(OKButton, "OKButton", 3600, 1920, 1080, 375);
+  PlaceTwips(OKButton, "OKButton", 3600, 1920, 1080, 375);
   OKButton->setDefault(true);
   CancelButton = new QPushButton(QStringLiteral("Cancel"), this);
-  at(CancelButton, "CancelButton", 2400, 1920, 1080, 375);
+  PlaceTwips(CancelButton, "CancelButton", 2400, 1920, 1080, 375);
   CancelButton->setVisible(false);
   connect(OKButton, &QPushButton::clicked, this, [this] { OKButton_Click(); });
 }

@@ -11,6 +11,7 @@
 #include "gui/core/dlg_virek_input.h"
 #include "gui/core/program_version.h"
 #include "gui/core/qt_services.h"
+#include "gui/core/widget_helpers.h"
 #include "gui/core/setting_values.h"
 #include "gui/core/working_state.h"
 
@@ -20,9 +21,7 @@ frmSplash::frmSplash(QWidget* parent) : QDialog(parent, Qt::SplashScreen | Qt::F
   setObjectName(QStringLiteral("frmSplash"));
   setFixedSize(TwipsToPixels(6000, this), TwipsToPixels(3600, this));
   auto place = [this](QLabel* label, const char* name, int left, int top, int width, int height) {
-    label->setObjectName(QString::fromLatin1(name));
-    label->setGeometry(TwipsToPixels(left, this), TwipsToPixels(top, this), TwipsToPixels(width, this),
-                       TwipsToPixels(height, this));
+    PlaceTwips(label, name, left, top, width, height);
     label->installEventFilter(this);
   };
   Picture1 = new QLabel(this);

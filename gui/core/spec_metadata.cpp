@@ -78,11 +78,9 @@ Specmetadata::Specmetadata(QWidget* parent)
 Specmetadata::~Specmetadata() = default;
 
 void Specmetadata::BuildControls() {
-  auto at = [this](QWidget* w, QWidget* parent, const char* name, int left, int top, int width, int height) {
+  auto at = [](QWidget* w, QWidget* parent, const char* name, int left, int top, int width, int height) {
     w->setParent(parent);
-    w->setObjectName(QString::fromLatin1(name));
-    w->setGeometry(TwipsToPixels(left, this), TwipsToPixels(top, this), TwipsToPixels(width, this),
-                   TwipsToPixels(height, this));
+    PlaceTwips(w, name, left, top, width, height);
   };
   auto label = [&](QWidget* parent, const char* name, const char* text, int left, int top, int width) {
     auto* l = new QLabel(QString::fromLatin1(text));
@@ -117,16 +115,16 @@ void Specmetadata::BuildControls() {
   at(fraAttributes, this, "fraAttributes", 2640, 60, 2655, 1740);
   label(fraAttributes, "lblName", "Name:", 120, 300, 1000);
   VarName = new QLineEdit;
-  at(VarName, fraAttributes, "VarName", 1200, 270, 1335, 315);
-  lblStartPos = label(fraAttributes, "lblStartPos", "Starting position:", 120, 660, 1100);
+  at(VarName, fraAttributes, "VarName", 1440, 270, 1095, 315);
+  lblStartPos = label(fraAttributes, "lblStartPos", "Starting position:", 120, 660, 1320);
   VarStartPos = new QLineEdit;
-  at(VarStartPos, fraAttributes, "VarStartPos", 1200, 630, 700, 315);
+  at(VarStartPos, fraAttributes, "VarStartPos", 1440, 630, 700, 315);
   label(fraAttributes, "lblLength", "Length:", 120, 1020, 1000);
   VarLength = new QLineEdit;
-  at(VarLength, fraAttributes, "VarLength", 1200, 990, 700, 315);
+  at(VarLength, fraAttributes, "VarLength", 1440, 990, 700, 315);
   label(fraAttributes, "lblDecimals", "Decimals:", 120, 1380, 1000);
   VarDecimals = new QLineEdit;
-  at(VarDecimals, fraAttributes, "VarDecimals", 1200, 1350, 700, 315);
+  at(VarDecimals, fraAttributes, "VarDecimals", 1440, 1350, 700, 315);
 
   fraOptions = new QGroupBox(QStringLiteral("Options for Virek"));
   at(fraOptions, this, "fraOptions", 5400, 60, 2535, 1740);
@@ -134,9 +132,11 @@ void Specmetadata::BuildControls() {
   cmbIdLevel = new QComboBox;
   at(cmbIdLevel, fraOptions, "cmbIdLevel", 120, 600, 900, 315);
   for (int i = 0; i <= 5; ++i) cmbIdLevel->addItem(QString::number(i));
-  lblSuppressWeight = label(fraOptions, "lblSuppressWeight", "Weight for local suppression:", 120, 1020, 2300);
+  lblSuppressWeight = label(fraOptions, "lblSuppressWeight", "Weight for local suppression:", 120, 960, 2350);
+  lblSuppressWeight->setWordWrap(true);
+  lblSuppressWeight->setFixedHeight(TwipsToPixels(420, this));
   cmbLocalSuppressWeight = new QComboBox;
-  at(cmbLocalSuppressWeight, fraOptions, "cmbLocalSuppressWeight", 120, 1320, 900, 315);
+  at(cmbLocalSuppressWeight, fraOptions, "cmbLocalSuppressWeight", 120, 1380, 900, 315);
 
   fraType = new QGroupBox(QStringLiteral("Variable Type"));
   at(fraType, this, "fraType", 2640, 1860, 2655, 1620);
@@ -144,12 +144,12 @@ void Specmetadata::BuildControls() {
   for (int i = 0; i < 4; ++i) {
     optStatus[i] = new QRadioButton(QString::fromLatin1(types[i]));
     at(optStatus[i], fraType, QStringLiteral("optStatus_%1").arg(i).toLatin1().constData(), 120, 270 + 300 * i,
-       1400, 285);
+       1260, 285);
   }
   chkCategorical = new QCheckBox(QStringLiteral("Categorical"));
-  at(chkCategorical, fraType, "chkCategorical", 1500, 270, 1100, 285);
+  at(chkCategorical, fraType, "chkCategorical", 1380, 270, 1260, 285);
   chkNumerical = new QCheckBox(QStringLiteral("Numerical"));
-  at(chkNumerical, fraType, "chkNumerical", 1500, 570, 1100, 285);
+  at(chkNumerical, fraType, "chkNumerical", 1380, 570, 1260, 285);
 
   fraCategories = new QGroupBox(QStringLiteral("Categories"));
   at(fraCategories, this, "fraCategories", 5400, 1860, 2535, 1620);

@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "gui/core/dlg_virek_input.h"
 #include "gui/core/qt_services.h"
 #include "gui/core/text_helpers.h"
 #include "gui/core/working_state.h"
@@ -33,6 +34,12 @@ void SetPointer(QWidget* target, const std::string& mode) {
   } else {
     target->unsetCursor();
   }
+}
+
+void PlaceTwips(QWidget* control, const char* name, int left, int top, int width, int height) {
+  control->setObjectName(QString::fromLatin1(name));
+  control->setGeometry(TwipsToPixels(left, control), TwipsToPixels(top, control), TwipsToPixels(width, control),
+                       TwipsToPixels(height, control));
 }
 
 void SetEnabledLook(QWidget* control, bool enabled) {

@@ -13,6 +13,10 @@ namespace zev::gui {
 // "DRAW" cross, every other word the default pointer. Nothing in batch mode.
 void SetPointer(QWidget* target, const std::string& mode);
 
+// Names control and places it at left, top with width and height, all in
+// twips on its screen (1440 twips per inch).
+void PlaceTwips(QWidget* control, const char* name, int left, int top, int width, int height);
+
 // Enables or disables control and gives it the matching background: the
 // system's window (base) colour when enabled, light grey #DFDFDF when not.
 void SetEnabledLook(QWidget* control, bool enabled);
