@@ -78,11 +78,13 @@ struct EngineState {
   // Options of the protected file.
   bool RandomizeOutput = false;
   int32_t HHIdentOption = 0;
-  int32_t SuppressChoice = 0;
+  int32_t SuppressChoice = 0;  // 1 by suppression weights, 2 by entropy, 3 both
+  bool WithPrior = false;      // suppression costs of the last run
+  bool WithEntropy = false;
   int32_t RandomStep = 0;
   int32_t RandomPos = 0;
   int32_t OutRecordLength = 0;
-  int32_t nUnsafeRecords = 0;
+  int32_t nUnsafeRecords = 0;  // records with a value suppressed in the last run
   int32_t HouseholdCounter = 0;  // running household number of the writer, 1 for the first
   std::vector<HouseholdInfo> Households;
   int32_t nHouseholds = 0;

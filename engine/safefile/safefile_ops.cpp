@@ -1,9 +1,8 @@
 // The engine operations on protection options, change files and the
 // protected file.
-//
-// MakeFileSafe is not built yet: it answers false and writes nothing.
 #include "engine/newzevir_ctrl.h"
 #include "engine/safefile/change_files.h"
+#include "engine/safefile/make_file_safe.h"
 #include "engine/safefile/output_layout.h"
 #include "engine/safefile/protection_options.h"
 
@@ -86,8 +85,19 @@ bool NewZeVirCtrl::GetVarProperties(int32_t VarIndex, int32_t& StartPos, int32_t
   });
 }
 
-bool NewZeVirCtrl::MakeFileSafe(const std::string&, bool, bool, int32_t, bool, bool) noexcept {
-  return false;
+bool NewZeVirCtrl::MakeFileSafe(const std::string& FileName, bool WithPrior, bool WithEntropy,
+                                int32_t HHIdentOption, bool RandomizeOutput,
+                                bool PrintBHR) noexcept {
+  return Guarded(false, [&] {
+    SafeFileRequest request;
+    request.FileName = FileName;
+    request.WithPrior = WithPrior;
+    request.WithEntropy = WithEntropy;
+    request.HHIdentOption = HHIdentOption;
+    request.RandomizeOutput = RandomizeOutput;
+    request.PrintBHR = PrintBHR;
+    return zev::MakeFileSafe(st_, request, seeds_, random_);
+  });
 }
 
 }  // namespace zev
