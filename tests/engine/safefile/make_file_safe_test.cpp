@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -419,6 +420,81 @@ TEST_F(MakeFileSafeTest, FreeLayoutWithANamesLine) {
     engine.SetOutFileInfo(false, ";", c.first, false);
     ASSERT_TRUE(Make({}));
     EXPECT_EQ(Output(), c.bytes);
+  }
+}
+
+}  // namespace
+}  // namespace zev::test
+
+namespace zev::test {
+namespace {
+
+// Every combination that the suppression rules cover is gone, for any
+// seed, weights and choice of costs: for each record and each declared
+// table, every subset of its variables whose cell holds the record and at
+// most threshold - 1 others (counted from the input, missing codes apart)
+// has a missing code in the protected record.
+TEST_F(MakeFileSafeTest, NoUnsafeCombinationIsLeftForAnySeed) {
+  const std::vector<TabSpec> tables = {
+      {2, {1, 2, 3}}, {3, {2, 4}}, {1, {3, 5, 6}}, {2, {1, 6}}, {1, {4}}};
+  for (uint32_t seed : {3u, 19u, 2024u}) {
+    SCOPED_TRACE(seed);
+    Random15 gen(seed);
+    std::string content;
+    std::vector<std::string> records;
+    for (int r = 0; r < 300; ++r) {
+      std::string rec;
+      for (int v = 0; v < 6; ++v) {
+        const int codes = 3 + v % 3;
+        rec += gen.Next() % 40 == 0 ? '9' : static_cast<char>('1' + gen.Next() % codes);
+      }
+      records.push_back(rec);
+      content += rec + "\n";
+    }
+    engine.CleanAll();
+    Load({Cat(1, 1), Cat(2, 1), Cat(3, 1), Cat(4, 1), Cat(5, 1), Cat(6, 1)}, content, tables);
+    for (int32_t v = 1; v <= 6; ++v) ASSERT_TRUE(engine.SetSuppressPrior(v, gen.Next() % 101));
+    engine.SetTestSeed(seed);
+    for (const SafeOptions& o : {SafeOptions{true}, SafeOptions{false, true}, SafeOptions{true, true}}) {
+      ASSERT_TRUE(Make(o));
+      const Lines out = CrLfLines(Output());
+      ASSERT_EQ(out.size(), records.size());
+      for (const TabSpec& t : tables) {
+        const auto n = static_cast<uint32_t>(t.vars.size());
+        for (uint32_t mask = 1; mask < (1u << n); ++mask) {
+          std::vector<int32_t> vars;
+          for (uint32_t d = 0; d < n; ++d) {
+            if (mask & (1u << d)) vars.push_back(t.vars[d] - 1);
+          }
+          std::map<std::string, int> counts;
+          auto key = [&](const std::string& rec) {
+            std::string k;
+            for (int32_t v : vars) k += rec[static_cast<size_t>(v)];
+            return k;
+          };
+          for (const auto& rec : records) ++counts[key(rec)];
+          for (size_t r = 0; r < records.size(); ++r) {
+            const std::string k = key(records[r]);
+            if (k.find('9') != std::string::npos || counts[k] > t.threshold) continue;
+            bool covered = false;
+            for (int32_t v : vars) covered = covered || out[r][static_cast<size_t>(v)] == '9';
+            EXPECT_TRUE(covered) << "record " << r + 1 << " " << records[r] << " -> " << out[r];
+          }
+        }
+      }
+      // Values are only ever suppressed, never changed, and some are.
+      int suppressed = 0;
+      for (size_t r = 0; r < records.size(); ++r) {
+        for (size_t v = 0; v < 6; ++v) {
+          if (out[r][v] != '9') {
+            EXPECT_EQ(out[r][v], records[r][v]);
+          } else if (records[r][v] != '9') {
+            ++suppressed;
+          }
+        }
+      }
+      EXPECT_GT(suppressed, 20);
+    }
   }
 }
 
