@@ -1,6 +1,7 @@
 #include "engine/safefile/change_files.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 #include "engine/runtime/number_format.h"
@@ -144,21 +145,43 @@ bool ChangeValueWidths(const EngineState& st, std::vector<int32_t>& widths) {
     LineReader reader;
     if (!reader.Open(slot.FileName)) return false;
     if (!SkipTo(reader, static_cast<uint64_t>(slot.NextLinePos))) continue;
+    // The printed length of "%.*f" grows with the magnitude, and every
+    // negative value (-0 included) prints its sign: the largest value
+    // without a sign and the most negative one print the longest texts.
+    struct Extremes {
+      bool anyPlus = false, anyMinus = false;
+      double plus = 0.0, minus = 0.0;
+    };
+    std::vector<Extremes> extremes(columns.size());
     std::string_view line;
     while (reader.NextLine(line)) {
       if (!SplitChangeLine(StripLineEnd(line), slot.Separator[0], slot.nVar, values)) continue;
-      for (const int32_t j : columns) {
-        const int32_t v = slot.Vars[static_cast<size_t>(j)];
-        const VariableInfo& var = st.Vars[static_cast<size_t>(v)];
+      for (size_t k = 0; k < columns.size(); ++k) {
         double x = 0.0;
-        if (!ChangeNumber(values[static_cast<size_t>(j)], x)) continue;
-        printed.clear();
-        AppendFixed(printed, x, ChangeDecimals(var));
-        int32_t& w = widths[static_cast<size_t>(v)];
-        w = std::max(w, static_cast<int32_t>(printed.size()));
+        if (!ChangeNumber(values[static_cast<size_t>(columns[k])], x)) continue;
+        Extremes& e = extremes[k];
+        if (std::signbit(x)) {
+          if (!e.anyMinus || x < e.minus) e.minus = x;
+          e.anyMinus = true;
+        } else {
+          if (!e.anyPlus || x > e.plus) e.plus = x;
+          e.anyPlus = true;
+        }
       }
     }
     if (reader.Failed()) return false;
+    for (size_t k = 0; k < columns.size(); ++k) {
+      const int32_t v = slot.Vars[static_cast<size_t>(columns[k])];
+      const VariableInfo& var = st.Vars[static_cast<size_t>(v)];
+      int32_t& w = widths[static_cast<size_t>(v)];
+      for (const bool minus : {false, true}) {
+        const Extremes& e = extremes[k];
+        if (minus ? !e.anyMinus : !e.anyPlus) continue;
+        printed.clear();
+        AppendFixed(printed, minus ? e.minus : e.plus, ChangeDecimals(var));
+        w = std::max(w, static_cast<int32_t>(printed.size()));
+      }
+    }
   }
   return true;
 }

@@ -32,12 +32,16 @@ bool RecordWriter::NumericText(const VariableInfo& var, std::string_view value, 
   double x = 0.0;
   if (!ParseNumber(value, x)) return false;
   const double y = var.DoRound ? RoundToBase(x, var.RoundBase) : x;
-  AppendFixedWidth(text_, y, width, var.DoRound ? var.RoundDec : var.nDec);
-  if (var.DoTopCoding && y >= var.TopLevel) text_ = var.TopString;
-  if (var.DoBottomCoding && y <= var.BottomLevel) text_ = var.BottomString;
+  // Noise replaces any replacement text, and bottom coding wins over top
+  // coding; only the text that stays is printed.
   if (var.DoWeightNoise) {
-    text_.clear();
     AppendFixedWidth(text_, WeightNoiseFactor(y, var.WeightNoise, random_), width, var.nDec);
+  } else if (var.DoBottomCoding && y <= var.BottomLevel) {
+    text_ = var.BottomString;
+  } else if (var.DoTopCoding && y >= var.TopLevel) {
+    text_ = var.TopString;
+  } else {
+    AppendFixedWidth(text_, y, width, var.DoRound ? var.RoundDec : var.nDec);
   }
   return true;
 }

@@ -204,5 +204,30 @@ TEST_F(ChangeFilesTest, WidthsOfNumericChangeValuesAsPrinted) {
   EXPECT_EQ(st.ChangeFiles[0].NextLinePos, 0);
 }
 
+TEST_F(ChangeFilesTest, TheLongestPrintedValueAtRoundingAndSignBoundaries) {
+  Var(1).nDec = 1;
+  struct Case {
+    const char* what;
+    const char* content;
+    int32_t width;
+  };
+  const Case cases[] = {
+      {"rounds up to a digit more", "9.94\n9.96\n", 4},        // "10.0"
+      {"a tiny negative keeps its sign", "5.5\n-0.04\n", 4},   // "-0.0"
+      {"negative zero", "0\n-0\n", 4},                         // "-0.0"
+      {"the most negative", "-3.1\n-12.5\n-7\n", 5},          // "-12.5"
+      {"larger positives", "123.45\n-1\n99.9\n", 5},          // "123.5"
+      {"values that are no number are left out", "x\n1\n", 3},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    ASSERT_TRUE(SetNumberOfChangeFiles(st, 0));
+    Register({{"w.tmp", c.content, {2}}});
+    std::vector<int32_t> widths;
+    ASSERT_TRUE(ChangeValueWidths(st, widths));
+    EXPECT_EQ(widths[1], c.width);
+  }
+}
+
 }  // namespace
 }  // namespace zev::test

@@ -1,0 +1,177 @@
+// Writing the protected file for a synthetic fixed-format file of 1,000,000
+// records in households of 1 to 6 members: eight categorical identifiers
+// of 5 to 40 codes (skewed, so that rare combinations exist), three tables
+// of three of the first four identifiers with threshold 3 and one risk
+// table of the other four (individual and household risk thresholds set),
+// four numeric variables of which two are replaced from one change file of
+// two columns and two are rounded and top coded, and a weight with 10 %
+// noise. Times ExploreFile of the file and MakeFileSafe with suppression by
+// weights and household option 1, and prints records written per second.
+//
+// Usage: safefile_bench [records, default 1000000] [folder, default /tmp]
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "bench/engine/microdata_gen.h"
+#include "engine/newzevir_ctrl.h"
+#include "engine/runtime/random15.h"
+
+using namespace zev::bench;
+
+namespace {
+
+// Columns: household 1-7, identifiers 8-23 (two bytes each), numeric
+// variables 24-29, 30-35, 36-41, 42-47, weight 48-53.
+const int kCodes[8] = {5, 8, 12, 15, 20, 25, 30, 40};
+
+// A uniform value 0 to n - 1 from two draws of the generator.
+int Draw(zev::Random15& random, int n) {
+  const int wide = random.Next() * (zev::Random15::kMax + 1) + random.Next();
+  return wide % n;
+}
+
+// Codes 1 to n, low codes far more often than high ones.
+int Skewed(zev::Random15& random, int n) {
+  const int a = Draw(random, n), b = Draw(random, n);
+  return 1 + (a < b ? a : b);
+}
+
+uint64_t WriteFiles(const std::string& path, const std::string& changes, int64_t records) {
+  zev::Random15 random(20240607);
+  std::FILE* out = std::fopen(path.c_str(), "wb");
+  std::FILE* change = std::fopen(changes.c_str(), "wb");
+  if (out == nullptr || change == nullptr) return 0;
+  char line[128];
+  int64_t household = 0;
+  int left = 0;
+  for (int64_t r = 0; r < records; ++r) {
+    if (left == 0) {
+      ++household;
+      left = 1 + Draw(random, 6);
+    }
+    --left;
+    int n = std::snprintf(line, sizeof line, "%07lld", static_cast<long long>(household));
+    for (int v = 0; v < 8; ++v) n += std::snprintf(line + n, sizeof line - n, "%2d", Skewed(random, kCodes[v]));
+    int values[4];
+    for (int k = 0; k < 4; ++k) {
+      values[k] = Draw(random, 100000);
+      n += std::snprintf(line + n, sizeof line - n, "%6d", values[k]);
+    }
+    const int cents = 100 + Draw(random, 49901);  // 1.00 to 500.00
+    std::snprintf(line + n, sizeof line - n, "%3d.%02d\n", cents / 100, cents % 100);
+    std::fputs(line, out);
+    // Microaggregated values: a little off the originals, with one decimal.
+    std::fprintf(change, "%.1f,%.1f\n", values[0] + 0.1 * Draw(random, 100),
+                 values[1] - 0.1 * Draw(random, 100));
+  }
+  std::fclose(change);
+  std::fclose(out);
+  return std::filesystem::file_size(path);
+}
+
+bool Declare(zev::NewZeVirCtrl& engine) {
+  engine.SetInFileInfo(true, "", false);
+  if (!engine.SetNumberVar(14)) return false;
+  bool ok = engine.SetVariable(1, 1, 7, 0, "9999999", "", true, false, false, false, false, 0);
+  for (int v = 0; v < 8; ++v) {
+    // The fifth identifier is a household variable.
+    ok = ok && engine.SetVariable(2 + v, 8 + 2 * v, 2, 0, "99", "", false, v == 4, true, false,
+                                  false, 0);
+  }
+  for (int k = 0; k < 4; ++k) {
+    ok = ok && engine.SetVariable(10 + k, 24 + 6 * k, 6, 0, "999999", "", false, false, false,
+                                  true, false, 0);
+  }
+  ok = ok && engine.SetVariable(14, 48, 6, 2, "", "", false, false, false, true, true, 0);
+  return ok;
+}
+
+bool DeclareTables(zev::NewZeVirCtrl& engine) {
+  const int32_t t1[] = {2, 3, 4}, t2[] = {2, 3, 5}, t3[] = {3, 4, 5}, risk[] = {6, 7, 8, 9};
+  return engine.SetNumberTab(4) && engine.SetTable(1, 3, 3, t1, false, 0) &&
+         engine.SetTable(2, 3, 3, t2, false, 0) && engine.SetTable(3, 3, 3, t3, false, 0) &&
+         engine.SetTable(4, 1, 4, risk, true, 14);
+}
+
+// The options as the workbench sends them before each protected file.
+bool SetOptions(zev::NewZeVirCtrl& engine, const std::string& changes) {
+  const int32_t replaced[] = {10, 11};
+  bool ok = engine.SetNumberOfChangeFiles(1) && engine.SetChangeFile(1, changes, 2, replaced, ",");
+  engine.MakeFileSafeClearOptions();
+  for (int v = 2; v <= 9; ++v) ok = ok && engine.SetSuppressPrior(v, 10 * v);
+  ok = ok && engine.SetRound(12, 100, 0, false) && engine.SetCodingTop(12, 90000, "TOP", false);
+  ok = ok && engine.SetRound(13, 1000, 0, false) && engine.SetCodingTop(13, 95000, "HIGH", false);
+  return ok && engine.SetWeightNoise(14, 10, false);
+}
+
+// Risk thresholds and household risks of the risk table.
+bool SetRisks(zev::NewZeVirCtrl& engine) {
+  bool ok = true;
+  int32_t nUnsafe = 0, nUnsafeHH = 0, nUnsafeRec = 0, error = 0;
+  ok = ok && engine.SetBirThreshold(4, std::log(0.2), nUnsafe);
+  ok = ok && engine.CalculateBaseHouseholdRisk(error);
+  ok = ok && engine.SetBHRThreshold(4, std::log(0.5), nUnsafeHH, nUnsafeRec);
+  return ok;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const int64_t records = argc > 1 ? std::atoll(argv[1]) : 1000000;
+  const std::string folder = argc > 2 ? argv[2] : "/tmp";
+  const std::string path = folder + "/zev_safefile_bench.asc";
+  const std::string changes = folder + "/zev_safefile_bench_MA1out.tmp";
+  const std::string out = folder + "/zev_safefile_bench.saf";
+  const uint64_t bytes = WriteFiles(path, changes, records);
+
+  zev::NewZeVirCtrl engine;
+  engine.SetTestSeed(7);
+  int32_t error = 0, line = 0, var = 0, table = 0;
+  if (!Declare(engine)) return 1;
+  double start = NowSeconds();
+  const bool explored = engine.ExploreFile(path, error, line, var);
+  const double exploreSeconds = NowSeconds() - start;
+  if (!explored || !DeclareTables(engine) || !engine.ComputeTables(error, table) ||
+      !SetRisks(engine)) {
+    std::printf("safefile: preparing failed with %d at record %d\n", error, line);
+    return 1;
+  }
+
+  // Without suppression first, for the share of local suppression.
+  start = NowSeconds();
+  const bool plain = SetOptions(engine, changes) && engine.MakeFileSafe(out, false, false, 1, false, false);
+  const double plainSeconds = NowSeconds() - start;
+  start = NowSeconds();
+  const bool written = SetOptions(engine, changes) && engine.MakeFileSafe(out, true, false, 1, false, false);
+  const double writeSeconds = NowSeconds() - start;
+
+  int64_t suppressed = 0;
+  for (int32_t v = 2; v <= 9; ++v) {
+    int32_t startPos = 0, width = 0, nSuppress = 0, band = 0, nCodes = 0, nMissing = 0;
+    double entropy = 0.0;
+    std::string m1, m2;
+    if (engine.GetVarProperties(v, startPos, width, nSuppress, entropy, band, m1, m2, nCodes,
+                                nMissing)) {
+      suppressed += nSuppress;
+    }
+  }
+  std::printf(
+      "safefile records %lld  households %d  bytes %llu\n"
+      "  ExploreFile %.1f ms\n  MakeFileSafe without suppression %s %.1f ms  %.0f records/s\n"
+      "  MakeFileSafe %s %.1f ms  %.0f records/s  %.2f x ExploreFile\n"
+      "  values suppressed %lld  records with a suppression %d\n  peak %.0f MiB\n",
+      static_cast<long long>(records), engine.NumberOfHouseholds(),
+      static_cast<unsigned long long>(bytes), exploreSeconds * 1000.0, plain ? "ok" : "FAILED",
+      plainSeconds * 1000.0, plainSeconds > 0 ? records / plainSeconds : 0.0, written ? "ok" : "FAILED",
+      writeSeconds * 1000.0, writeSeconds > 0 ? records / writeSeconds : 0.0,
+      exploreSeconds > 0 ? writeSeconds / exploreSeconds : 0.0, static_cast<long long>(suppressed),
+      engine.State().nUnsafeRecords, PeakMemoryMiB());
+  std::filesystem::remove(path);
+  std::filesystem::remove(changes);
+  std::filesystem::remove(out);
+  return plain && written ? 0 : 1;
+}
