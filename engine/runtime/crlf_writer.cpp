@@ -26,6 +26,21 @@ void CrLfWriter::WriteLine(std::string_view text) {
   Write("\r\n");
 }
 
+void CrLfWriter::WriteLineAtSlot(int64_t slot, std::string_view text) {
+  if (file_ == nullptr || !ok_) {
+    ok_ = false;
+    return;
+  }
+  slotLine_.assign(text);
+  slotLine_ += "\r\n";
+  const int64_t offset = slot * static_cast<int64_t>(slotLine_.size());
+  if (fseeko(file_, static_cast<off_t>(offset), SEEK_SET) != 0) {
+    ok_ = false;
+    return;
+  }
+  Write(slotLine_);
+}
+
 bool CrLfWriter::Close() {
   if (file_ == nullptr) return false;
   if (std::fflush(file_) != 0) ok_ = false;

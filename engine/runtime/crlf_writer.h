@@ -4,6 +4,7 @@
 // complete.
 #pragma once
 
+#include <cstdint>
 #include <cstdio>
 #include <string>
 #include <string_view>
@@ -27,6 +28,9 @@ class CrLfWriter {
   void WriteLine(std::string_view text);
   // Writes CR LF alone.
   void EndLine() { Write("\r\n"); }
+  // Writes text followed by CR LF at byte offset slot x (text's length + 2),
+  // for files of lines of one length written in another order.
+  void WriteLineAtSlot(int64_t slot, std::string_view text);
 
   // Flushes and closes. True when the file was open and every write and the
   // close succeeded. What was written stays in the file either way.
@@ -38,6 +42,7 @@ class CrLfWriter {
  private:
   std::FILE* file_ = nullptr;
   bool ok_ = false;
+  std::string slotLine_;  // text and CR LF of WriteLineAtSlot
 };
 
 }  // namespace zev

@@ -108,9 +108,9 @@ class SafeFileRun {
     random_ = random;
     order_ = order;
     slot_ = order.first;
-    return random ? slots_.Open(path) : text_.Open(path);
+    return text_.Open(path);
   }
-  bool CloseOutput() { return random_ ? slots_.Close() : text_.Close(); }
+  bool CloseOutput() { return text_.Close(); }
   void WriteNamesLine(const std::string& names) { text_.WriteLine(names); }
 
   // ProtectRecord: looks up the record's codes and sets the suppressed
@@ -137,7 +137,7 @@ class SafeFileRun {
     }
     if (random_) {
       if (written_ >= st_.nRecords) return false;
-      slots_.WriteAt(slot_, line_);
+      text_.WriteLineAtSlot(slot_, line_);
       slot_ = (slot_ + order_.step) % st_.nRecords;
     } else {
       text_.WriteLine(line_);
@@ -195,7 +195,6 @@ class SafeFileRun {
   std::optional<LocalSuppression> suppression_;
   const TableInfo* riskTable_ = nullptr;
   CrLfWriter text_;
-  SlotWriter slots_;
   bool random_ = false;
   RandomOrder order_;
   int64_t slot_ = 0;

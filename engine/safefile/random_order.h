@@ -8,9 +8,6 @@
 #pragma once
 
 #include <cstdint>
-#include <cstdio>
-#include <string>
-#include <string_view>
 
 #include "engine/runtime/random15.h"
 
@@ -30,27 +27,5 @@ struct RandomOrder {
 // has no common divisor with n; first slot := (draw mod step) mod n.
 RandomOrder DrawRandomOrder(int32_t n, const SeedSource& seeds, Random15& random);
 
-// A file written at record slots, without line-end translation; every
-// write and the close are checked.
-class SlotWriter {
- public:
-  SlotWriter() = default;
-  ~SlotWriter();
-  SlotWriter(const SlotWriter&) = delete;
-  SlotWriter& operator=(const SlotWriter&) = delete;
-
-  // Creates (or truncates) the file; false when it cannot be created.
-  bool Open(const std::string& path);
-  // Writes record followed by CR LF at byte offset slot x (record's length
-  // + 2); records are all of one length.
-  void WriteAt(int64_t slot, std::string_view record);
-  // True when the file was open and every write and the close succeeded.
-  bool Close();
-
- private:
-  std::FILE* file_ = nullptr;
-  bool ok_ = false;
-  std::string buffer_;
-};
 
 }  // namespace zev

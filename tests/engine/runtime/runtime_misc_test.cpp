@@ -89,6 +89,15 @@ TEST(CrLfWriter, EndsLinesWithCrLfAndReportsFailures) {
   bad.WriteLine("x");
   EXPECT_FALSE(bad.Close());
 
+  // Lines of one length written in another order land in their slots.
+  CrLfWriter slots;
+  ASSERT_TRUE(slots.Open(dir.File("s.txt")));
+  slots.WriteLineAtSlot(2, "cc");
+  slots.WriteLineAtSlot(0, "aa");
+  slots.WriteLineAtSlot(1, "bb");
+  EXPECT_TRUE(slots.Close());
+  EXPECT_EQ(test::ReadAll(dir.File("s.txt")), "aa\r\nbb\r\ncc\r\n");
+
   // A full device: every byte written to /dev/full fails at the flush.
   CrLfWriter full;
   if (full.Open("/dev/full")) {
