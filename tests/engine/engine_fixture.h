@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "engine/newzevir_ctrl.h"
-#include "runtime/test_files.h"
+#include "tests/common/scratch_dir.h"
 
 namespace zev::test {
 

@@ -10,7 +10,7 @@
 
 #include "sornelay/qual_micro_agg.h"
 #include "split_lines.h"
-#include "tests/engine/runtime/test_files.h"
+#include "tests/common/scratch_dir.h"
 
 namespace zev {
 namespace {

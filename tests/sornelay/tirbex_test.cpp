@@ -12,7 +12,7 @@
 
 #include "engine/runtime/random15.h"
 #include "split_lines.h"
-#include "tests/engine/runtime/test_files.h"
+#include "tests/common/scratch_dir.h"
 #include "tools/tirbex/tirbex_run.h"
 
 namespace zev::tirbex {

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/engine/runtime/test_files.h"
+#include "tests/common/scratch_dir.h"
 #include "tests/tavelorn/file_bytes.h"
 
 namespace zev::tavelorn {

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "test_files.h"
+#include "tests/common/scratch_dir.h"
 
 namespace zev {
 namespace {

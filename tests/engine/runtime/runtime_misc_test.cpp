@@ -8,7 +8,7 @@
 #include "engine/runtime/event_sinks.h"
 #include "engine/runtime/progress.h"
 #include "engine/runtime/random15.h"
-#include "test_files.h"
+#include "tests/common/scratch_dir.h"
 
 namespace zev {
 namespace {
