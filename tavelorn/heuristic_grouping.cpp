@@ -50,13 +50,14 @@ HeuristicGrouping::HeuristicGrouping(int64_t rows, int32_t max_columns, int32_t 
   records_.resize(rows);
   to_r_.resize(rows);
   centroid_.resize(max_columns);
-  farthest_.resize(pool.Size());
+  const size_t chunks = static_cast<size_t>(kChunksPerSlot) * pool.Size();
+  farthest_.resize(chunks);
   // At most one candidate leaves and one is displaced per pick, so 2k of them
   // always hold the nearest of the k-1 picks.
   candidate_limit_ = static_cast<size_t>(2) * static_cast<size_t>(k);
-  slot_candidates_.resize(pool.Size());
-  for (auto& heap : slot_candidates_) heap.reserve(candidate_limit_ + 1);
-  candidates_.reserve(candidate_limit_ * pool.Size() + 1);
+  chunk_candidates_.resize(chunks);
+  for (auto& heap : chunk_candidates_) heap.reserve(candidate_limit_ + 1);
+  candidates_.reserve(candidate_limit_ * chunks + 1);
 }
 
 void HeuristicGrouping::SwapRows(int64_t a, int64_t b) {
@@ -94,18 +95,25 @@ void HeuristicGrouping::ComputeCentroid(int64_t start) {
 template <typename Fn>
 int HeuristicGrouping::ForRange(int64_t first, Fn&& fn) {
   const int64_t length = rows_ - first;
-  const int slots = pool_.Size();
-  if (slots == 1 || length * columns_ < parallel_scan_minimum.load(std::memory_order_relaxed)) {
+  const int64_t minimum = parallel_scan_minimum.load(std::memory_order_relaxed);
+  const int64_t values = length * columns_;
+  if (pool_.Size() == 1 || values < minimum) {
     fn(first, rows_, 0);
     return 1;
   }
-  auto task = [&](int slot) {
-    const int64_t begin = first + length * slot / slots;
-    const int64_t end = first + length * (slot + 1) / slots;
-    fn(begin, end, slot);
+  // Chunks of about a quarter of the minimum, at least one per slot: small
+  // enough that a slow thread's share is taken over in time, large enough
+  // that claiming one costs little against scanning it.
+  const int64_t chunk_values = std::max<int64_t>(minimum / 4, 1);
+  const int chunks = static_cast<int>(std::clamp<int64_t>(
+      values / chunk_values, pool_.Size(), static_cast<int64_t>(farthest_.size())));
+  auto task = [&](int chunk) {
+    const int64_t begin = first + length * chunk / chunks;
+    const int64_t end = first + length * (chunk + 1) / chunks;
+    fn(begin, end, chunk);
   };
-  pool_.Run(task);
-  return slots;
+  pool_.Run(chunks, task);
+  return chunks;
 }
 
 int64_t HeuristicGrouping::FindFarthest(const double* ref, int64_t start, bool store) {
@@ -115,7 +123,7 @@ int64_t HeuristicGrouping::FindFarthest(const double* ref, int64_t start, bool s
     const int32_t columns = columns_;
     const double* values = values_.data();
     double* to_r = to_r_.data();
-    used = ForRange(start, [&](int64_t begin, int64_t end, int slot) {
+    used = ForRange(start, [&](int64_t begin, int64_t end, int chunk) {
       double best = 0.0;
       int64_t best_pos = -1;
       const double* row = values + begin * columns;
@@ -127,14 +135,14 @@ int64_t HeuristicGrouping::FindFarthest(const double* ref, int64_t start, bool s
           best_pos = pos;
         }
       }
-      farthest_[slot] = {best, best_pos};
+      farthest_[chunk] = {best, best_pos};
     });
   });
-  // Slots cover ascending ranges, so taking only strictly larger distances
+  // Chunks cover ascending ranges, so taking only strictly larger distances
   // keeps the first of equal maxima.
   Farthest best;
-  for (int slot = 0; slot < used; ++slot) {
-    if (farthest_[slot].distance > best.distance) best = farthest_[slot];
+  for (int chunk = 0; chunk < used; ++chunk) {
+    if (farthest_[chunk].distance > best.distance) best = farthest_[chunk];
   }
   return best.pos < 0 ? start : best.pos;
 }
@@ -149,10 +157,10 @@ void HeuristicGrouping::SelectCandidates(int64_t seed, int64_t first, double bou
     const int32_t columns = columns_;
     const double* values = values_.data();
     const double* to_r = to_r_.data();
-    used = ForRange(first, [&](int64_t begin, int64_t end, int slot) {
+    used = ForRange(first, [&](int64_t begin, int64_t end, int chunk) {
       // A max-heap of the smallest (distance, position) pairs; `worst` is its
       // top once it is full, so most rows cost one comparison.
-      std::vector<Candidate>& heap = slot_candidates_[slot];
+      std::vector<Candidate>& heap = chunk_candidates_[chunk];
       heap.clear();
       double worst = bound;
       const double* row = values + begin * columns;
@@ -173,9 +181,9 @@ void HeuristicGrouping::SelectCandidates(int64_t seed, int64_t first, double bou
     });
   });
   candidates_.clear();
-  for (int slot = 0; slot < used; ++slot) {
-    candidates_.insert(candidates_.end(), slot_candidates_[slot].begin(),
-                       slot_candidates_[slot].end());
+  for (int chunk = 0; chunk < used; ++chunk) {
+    candidates_.insert(candidates_.end(), chunk_candidates_[chunk].begin(),
+                       chunk_candidates_[chunk].end());
   }
   if (candidates_.size() > limit) {
     std::nth_element(candidates_.begin(), candidates_.begin() + limit, candidates_.end());

@@ -23,9 +23,11 @@
 namespace zev::tavelorn {
 
 // Scans over fewer values than this (rows x columns) run on the caller alone:
-// handing them out would cost more than it saves. Tests lower it to reach the
-// split scans on small data.
-inline constexpr int64_t kDefaultParallelScanMinimum = 60000;
+// handing them out would cost more than it saves. Longer scans are cut into
+// chunks of about a quarter of it, at most kChunksPerSlot per pool slot.
+// Tests lower it to reach the split scans, and many chunks, on small data.
+inline constexpr int64_t kDefaultParallelScanMinimum = 24000;
+inline constexpr int kChunksPerSlot = 8;
 void SetParallelScanMinimum(int64_t values);
 
 class HeuristicGrouping {
@@ -69,8 +71,8 @@ class HeuristicGrouping {
   void SelectCandidates(int64_t seed, int64_t first, double bound, bool use_stored);
   // Gathers the k-1 rows of the group whose seed is at `seed`.
   void Gather(int64_t seed, double bound, int64_t r_record, int64_t& last_found);
-  // Runs fn(begin, end, slot) over first..rows-1, split over the pool when
-  // the range is long enough.
+  // Runs fn(begin, end, chunk) over first..rows-1, cut into ascending chunks
+  // run on the pool when the range is long enough; returns the chunk count.
   template <typename Fn>
   int ForRange(int64_t first, Fn&& fn);
 
@@ -82,8 +84,8 @@ class HeuristicGrouping {
   std::vector<int64_t> records_;
   std::vector<double> to_r_;        // distance of each row to the current r row
   std::vector<double> centroid_;
-  std::vector<Farthest> farthest_;  // one per pool slot
-  std::vector<std::vector<Candidate>> slot_candidates_;  // bounded heaps, one per slot
+  std::vector<Farthest> farthest_;  // one per chunk
+  std::vector<std::vector<Candidate>> chunk_candidates_;  // bounded heaps, one per chunk
   std::vector<Candidate> candidates_;
   size_t candidate_limit_;
 };
