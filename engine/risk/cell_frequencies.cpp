@@ -25,9 +25,11 @@ const TableInfo* RiskSubTable(const EngineState& st, const int32_t* vars, int32_
 
 // Adds to fk and Fk every cell of table that has, in each dimension, the
 // code at positions or a missing code (positions from missingPos to the
-// size), in the order CellFrequencies describes.
+// size), in the order CellFrequencies describes. The subsets that take a
+// missing code in a dimension of skip are left out: their cells hold no
+// record, and adding 0 and +-0.0 changes neither sum.
 void AddMatchingCells(const TableInfo& table, const int32_t* positions, const int32_t* missingPos,
-                      int64_t& fk, double& Fk) {
+                      uint32_t skip, int64_t& fk, double& Fk) {
   const int32_t n = table.nDim;
   int64_t strides[kMaxTableDim];
   CellStrides(table, strides);
@@ -35,6 +37,7 @@ void AddMatchingCells(const TableInfo& table, const int32_t* positions, const in
   const double* weights = table.WeightSums.data();
   int32_t lo[kMaxTableDim], hi[kMaxTableDim], at[kMaxTableDim];
   for (uint32_t mask = 0; mask < (uint32_t{1} << n); ++mask) {
+    if ((mask & skip) != 0) continue;
     bool any = true;
     for (int32_t d = 0; d < n; ++d) {
       if (mask & (uint32_t{1} << d)) {
@@ -67,6 +70,48 @@ void AddMatchingCells(const TableInfo& table, const int32_t* positions, const in
 
 bool CellFrequencies(const EngineState& st, const TableInfo& table, const int32_t* positions,
                      bool withMissing, int32_t& fk, double& Fk) {
+  return CellFrequencies(st, table, positions, withMissing, fk, Fk, 0);
+}
+
+uint32_t EmptyMissingSlices(const EngineState& st, const TableInfo& table) {
+  const int32_t n = table.nDim;
+  if (n < 1 || n > kMaxTableDim || !table.HasCells() ||
+      table.WeightSums.size() != table.Cells.size()) {
+    return 0;
+  }
+  int32_t missingPos[kMaxTableDim];
+  MissingPositions(st.Vars, table, missingPos);
+  int64_t strides[kMaxTableDim];
+  CellStrides(table, strides);
+  uint32_t empty = 0;
+  for (int32_t d = 0; d < n; ++d) {
+    // The slice of dimension d from its missing position on.
+    int32_t sizes[kMaxTableDim];
+    bool none = false;
+    for (int32_t j = 0; j < n; ++j) {
+      sizes[j] = j == d ? table.Sizes[j] - missingPos[j] : table.Sizes[j];
+      if (sizes[j] < 1) none = true;
+    }
+    bool holds = false;
+    if (!none) {
+      CellOdometer odometer(sizes, n);
+      const int32_t* at = odometer.Positions();
+      do {
+        int64_t index = 0;
+        for (int32_t j = 0; j < n; ++j) {
+          index += (j == d ? at[j] + missingPos[j] : at[j]) * strides[j];
+        }
+        const auto i = static_cast<size_t>(index);
+        holds = table.Cells[i] != 0 || table.WeightSums[i] != 0.0;
+      } while (!holds && odometer.Advance() >= 0);
+    }
+    if (!holds) empty |= uint32_t{1} << d;
+  }
+  return empty;
+}
+
+bool CellFrequencies(const EngineState& st, const TableInfo& table, const int32_t* positions,
+                     bool withMissing, int32_t& fk, double& Fk, uint32_t emptySlices) {
   fk = 0;
   Fk = 0.0;
   int32_t missingPos[kMaxTableDim];
@@ -91,7 +136,7 @@ bool CellFrequencies(const EngineState& st, const TableInfo& table, const int32_
   if (!from->HasCells() || !from->IsBIR) return false;
   MissingPositions(st.Vars, *from, missingPos);
   int64_t count = 0;
-  AddMatchingCells(*from, kept, missingPos, count, Fk);
+  AddMatchingCells(*from, kept, missingPos, from == &table ? emptySlices : 0, count, Fk);
   fk = count > std::numeric_limits<int32_t>::max() ? std::numeric_limits<int32_t>::max()
                                                      : static_cast<int32_t>(count);
   return true;

@@ -33,4 +33,16 @@ namespace zev {
 bool CellFrequencies(const EngineState& st, const TableInfo& table, const int32_t* positions,
                      bool withMissing, int32_t& fk, double& Fk);
 
+// The dimensions of table (bit d for dimension d) whose missing codes hold
+// no record: every cell at or after that dimension's missing position has
+// count 0 and weight sum 0. Reads only those cells. 0 for a table without
+// counts.
+uint32_t EmptyMissingSlices(const EngineState& st, const TableInfo& table);
+
+// CellFrequencies with table's empty missing slices known (emptySlices from
+// EmptyMissingSlices of the table as it stands): the same fk and Fk, without
+// summing the cells of those slices, which add nothing.
+bool CellFrequencies(const EngineState& st, const TableInfo& table, const int32_t* positions,
+                     bool withMissing, int32_t& fk, double& Fk, uint32_t emptySlices);
+
 }  // namespace zev

@@ -12,6 +12,7 @@ std::vector<RiskCell> WalkRiskCells(const EngineState& st, const TableInfo& tabl
   if (table.nDim < 1 || !table.HasCells()) return visited;
   int32_t missingPos[kMaxTableDim];
   MissingPositions(st.Vars, table, missingPos);
+  const uint32_t emptySlices = EmptyMissingSlices(st, table);
   CellOdometer odometer(table.Sizes, table.nDim);
   const int32_t* positions = odometer.Positions();
   const int32_t* cells = table.Cells.data();
@@ -28,7 +29,7 @@ std::vector<RiskCell> WalkRiskCells(const EngineState& st, const TableInfo& tabl
     if (second) continue;
     RiskCell cell;
     double Fk = 0.0;
-    if (!CellFrequencies(st, table, positions, withMissing, cell.fk, Fk)) continue;
+    if (!CellFrequencies(st, table, positions, withMissing, cell.fk, Fk, emptySlices)) continue;
     IndividualRisk(cell.fk, Fk, cell.risk);  // false leaves risk 0
     if (cell.risk == 0.0) continue;
     cell.count = count;
@@ -38,7 +39,10 @@ std::vector<RiskCell> WalkRiskCells(const EngineState& st, const TableInfo& tabl
 }
 
 CellRiskCache::CellRiskCache(const EngineState& st, const TableInfo& table)
-    : st_(st), table_(table), risks_(static_cast<size_t>(table.nCells), -1.0) {}
+    : st_(st),
+      table_(table),
+      emptySlices_(EmptyMissingSlices(st, table)),
+      risks_(static_cast<size_t>(table.nCells), -1.0) {}
 
 double CellRiskCache::Risk(int64_t index, const int32_t* positions, bool withMissing) {
   double& risk = risks_[static_cast<size_t>(index)];
@@ -46,7 +50,9 @@ double CellRiskCache::Risk(int64_t index, const int32_t* positions, bool withMis
     int32_t fk = 0;
     double Fk = 0.0;
     risk = 0.0;
-    if (CellFrequencies(st_, table_, positions, withMissing, fk, Fk)) IndividualRisk(fk, Fk, risk);
+    if (CellFrequencies(st_, table_, positions, withMissing, fk, Fk, emptySlices_)) {
+      IndividualRisk(fk, Fk, risk);
+    }
   }
   return risk;
 }

@@ -28,10 +28,12 @@ struct RiskCell {
 std::vector<RiskCell> WalkRiskCells(const EngineState& st, const TableInfo& table);
 
 // Cell risks of one table for a pass over the records: each cell's
-// frequencies and risk are worked out once, when a record first reaches it.
+// frequencies and risk are worked out once, when a record first reaches it,
+// without summing the missing-code slices that hold no record.
 class CellRiskCache {
  public:
-  // table must stay in place and unchanged while the cache is used.
+  // table must stay in place and unchanged while the cache is used (the
+  // cache belongs to one pass).
   CellRiskCache(const EngineState& st, const TableInfo& table);
 
   // Risk of the cell at index with code positions (each below its size;
@@ -44,6 +46,7 @@ class CellRiskCache {
  private:
   const EngineState& st_;
   const TableInfo& table_;
+  uint32_t emptySlices_ = 0;   // EmptyMissingSlices of table_
   std::vector<double> risks_;  // -1 = not worked out yet
 };
 

@@ -65,6 +65,42 @@ TEST_F(RiskTest, SecondMissingCodesInBothDimensionsCountEverywhere) {
   }
 }
 
+// Missing codes that no record holds add nothing to fk and Fk: the slices
+// of such dimensions are found, and leaving them out changes no cell's
+// frequencies.
+TEST_F(RiskTest, EmptyMissingSlicesAreLeftOutWithoutChangingFrequencies) {
+  struct Case {
+    const char* records;
+    uint32_t empty;  // bit 0: A's missing codes 8 and 9 hold nothing; bit 1: B's 9
+  };
+  const Case cases[] = {
+      {"11  2\n12  3\n21 10\n", 3},
+      {"11  2\n12  3\n81  1\n", 2},
+      {"11  2\n19  3\n21 10\n", 1},
+      {"11  2\n12  4\n81  1\n19  2\n99  7\n", 0},
+  };
+  for (const Case& c : cases) {
+    Load(Vars(), c.records, {{1, {1, 2}, true, 3}});
+    const EngineState& st = engine.State();
+    const TableInfo& table = st.Tables[0];
+    const uint32_t empty = EmptyMissingSlices(st, table);
+    EXPECT_EQ(empty, c.empty) << c.records;
+    for (int32_t a = 0; a < table.Sizes[0]; ++a) {
+      for (int32_t b = 0; b < table.Sizes[1]; ++b) {
+        const int32_t positions[] = {a, b};
+        const bool withMissing = a >= table.Sizes[0] - 2 || b >= table.Sizes[1] - 1;
+        int32_t fk = -7, fkSkipped = -7;
+        double Fk = -7.0, FkSkipped = -7.0;
+        const bool ok = CellFrequencies(st, table, positions, withMissing, fk, Fk);
+        EXPECT_EQ(CellFrequencies(st, table, positions, withMissing, fkSkipped, FkSkipped, empty),
+                  ok);
+        EXPECT_EQ(fkSkipped, fk) << c.records << a << b;
+        EXPECT_EQ(FkSkipped, Fk) << c.records << a << b;
+      }
+    }
+  }
+}
+
 TEST_F(RiskTest, HistogramClassesTheVisitedCellsByLnRisk) {
   LoadStandard();
   EXPECT_FALSE(BirHistogram(1, 1).ok);
