@@ -18,6 +18,15 @@ constexpr double kNoCost = 100000.0;
 // A cost difference below this is no difference: A wins.
 constexpr double kCostMargin = 0.1;
 
+// What a cell of a risk table means for flagging, worked out when a record
+// first reaches it.
+enum RiskCellState : uint8_t {
+  kRiskUnknown = 0,
+  kRiskSafe,       // no count, no frequencies or risk 0: never flagged
+  kRiskUnsafe,     // individual risk at or above the threshold: always flagged
+  kRiskHousehold,  // below it: flagged by the household's risk
+};
+
 }  // namespace
 
 // One unique sub-table taking part in suppression, with what the flagging
@@ -29,12 +38,43 @@ struct LocalSuppression::Combination {
   int64_t strides[kMaxTableDim] = {};
   int32_t missingPos[kMaxTableDim] = {};
   const int32_t* cells = nullptr;  // counts of the sub-table's cells
-  int32_t threshold = 0;
+  // Frequency tables: per cell 1 when a record in it is unsafe (count 1 to
+  // the threshold, no code missing).
+  std::vector<char> unsafe;
   CellRiskCache* risk = nullptr;   // risk tables only
+  std::vector<uint8_t> states;     // risk tables: RiskCellState per cell
   double birThreshold = 0.0;       // of the table it comes from, ln scale
   double bhrThreshold = 0.0;
   int32_t ordinal = -1;            // household risks' place of that table
+  // The household whose risk in that table was compared last (households'
+  // records come together), and whether it reached the threshold.
+  int32_t household = -1;
+  bool householdUnsafe = false;
 };
+
+namespace {
+
+// Per cell of a frequency table in index order: 1 when its count is 1 to
+// threshold and none of its positions is at or after its dimension's
+// missing position.
+std::vector<char> UnsafeCells(const TableInfo& cells, const int32_t* missingPos,
+                              int32_t threshold) {
+  std::vector<char> unsafe(static_cast<size_t>(cells.nCells), 0);
+  CellOdometer odometer(cells.Sizes, cells.nDim);
+  const int32_t* positions = odometer.Positions();
+  for (int64_t index = 0; index < cells.nCells; ++index, odometer.Advance()) {
+    const int32_t n = cells.Cells[static_cast<size_t>(index)];
+    if (n <= 0 || n > threshold) continue;
+    bool withMissing = false;
+    for (int32_t d = 0; d < cells.nDim; ++d) {
+      if (positions[d] >= missingPos[d]) withMissing = true;
+    }
+    unsafe[static_cast<size_t>(index)] = !withMissing;
+  }
+  return unsafe;
+}
+
+}  // namespace
 
 void ComputeEntropies(EngineState& st) {
   int32_t missingPos[kMaxTableDim];
@@ -99,7 +139,7 @@ LocalSuppression::LocalSuppression(EngineState& st, bool withPrior, bool withEnt
     CellStrides(cells, c.strides);
     MissingPositions(st.Vars, cells, c.missingPos);
     c.cells = cells.Cells.data();
-    c.threshold = sub.Threshold;
+    if (!cells.IsBIR) c.unsafe = UnsafeCells(cells, c.missingPos, sub.Threshold);
     if (cells.IsBIR) {
       const TableInfo& from = st.Tables[static_cast<size_t>(sub.TableIdx)];
       const int32_t declared = sub.TableIdx >= st.nTab ? sub.TableIdx - st.nTab : sub.TableIdx;
@@ -108,6 +148,7 @@ LocalSuppression::LocalSuppression(EngineState& st, bool withPrior, bool withEnt
       c.ordinal = RiskOrdinal(st, declared);
       caches_.push_back(std::make_unique<CellRiskCache>(st, cells));
       c.risk = caches_.back().get();
+      c.states.assign(static_cast<size_t>(cells.nCells), kRiskUnknown);
     }
     const auto at = static_cast<int32_t>(combos_.size());
     for (int32_t d = 0; d < c.nDim; ++d) combosOf_[static_cast<size_t>(c.vars[d])].push_back(at);
@@ -118,15 +159,45 @@ LocalSuppression::LocalSuppression(EngineState& st, bool withPrior, bool withEnt
 
 LocalSuppression::~LocalSuppression() = default;
 
+char LocalSuppression::RiskFlag(Combination& c, int64_t index, const int32_t* positions,
+                                int32_t members, int32_t household) {
+  uint8_t& state = c.states[static_cast<size_t>(index)];
+  if (state == kRiskUnknown) {
+    state = kRiskSafe;
+    if (c.cells[index] > 0) {
+      bool withMissing = false;
+      for (int32_t d = 0; d < c.nDim; ++d) {
+        if (positions[d] >= c.missingPos[d]) withMissing = true;
+      }
+      const double r = c.risk->Risk(index, positions, withMissing);
+      if (r > 0.0) state = std::log(r) >= c.birThreshold ? kRiskUnsafe : kRiskHousehold;
+    }
+  }
+  if (state == kRiskUnsafe) return 1;
+  if (state != kRiskHousehold || household < 0 || c.ordinal < 0 ||
+      static_cast<size_t>(household) >= st_.Households.size()) {
+    return 0;
+  }
+  // Flagged when the household's risk H and members times the cell's risk
+  // both reach the household threshold.
+  if (household != c.household) {
+    const auto& risks = st_.Households[static_cast<size_t>(household)].Risks;
+    c.household = household;
+    c.householdUnsafe = static_cast<size_t>(c.ordinal) < risks.size() &&
+                        std::log(risks[static_cast<size_t>(c.ordinal)]) >= c.bhrThreshold;
+  }
+  if (!c.householdUnsafe) return 0;
+  return std::log(members * c.risk->Known(index)) >= c.bhrThreshold;
+}
+
 int32_t LocalSuppression::FlagUnsafeCombinations(int32_t members, int32_t household) {
   nFlagged_ = 0;
-  const bool inHousehold = household >= 0 && static_cast<size_t>(household) < st_.Households.size();
   int32_t positions[kMaxTableDim];
   for (size_t k = 0; k < combos_.size(); ++k) {
-    const Combination& c = combos_[k];
+    Combination& c = combos_[k];
     char flag = 0;
     int64_t index = 0;
-    bool withMissing = false, inside = true;
+    bool inside = true;
     for (int32_t d = 0; d < c.nDim; ++d) {
       const int32_t pos = st_.Vars[static_cast<size_t>(c.vars[d])].CurCode;
       if (pos < 0 || pos >= c.sizes[d]) {
@@ -135,24 +206,10 @@ int32_t LocalSuppression::FlagUnsafeCombinations(int32_t members, int32_t househ
       }
       positions[d] = pos;
       index += pos * c.strides[d];
-      if (pos >= c.missingPos[d]) withMissing = true;
     }
-    const int32_t n = inside ? c.cells[index] : 0;
-    if (n > 0 && c.risk == nullptr) {
-      flag = n <= c.threshold && !withMissing;
-    } else if (n > 0) {
-      const double r = c.risk->Risk(index, positions, withMissing);
-      if (r > 0.0) {
-        if (std::log(r) >= c.birThreshold) {
-          flag = 1;
-        } else if (inHousehold && c.ordinal >= 0) {
-          const auto& risks = st_.Households[static_cast<size_t>(household)].Risks;
-          if (static_cast<size_t>(c.ordinal) < risks.size()) {
-            const double H = risks[static_cast<size_t>(c.ordinal)];
-            flag = std::log(members * r) >= c.bhrThreshold && std::log(H) >= c.bhrThreshold;
-          }
-        }
-      }
+    if (inside) {
+      flag = c.risk == nullptr ? c.unsafe[static_cast<size_t>(index)]
+                               : RiskFlag(c, index, positions, members, household);
     }
     flagged_[k] = flag;
     nFlagged_ += flag;

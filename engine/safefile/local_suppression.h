@@ -12,8 +12,10 @@
 // form; the writer caches the first result, since nothing here draws) for
 // files of millions of records, so the combinations, their strides and
 // missing positions are worked out once per run, each variable knows the
-// combinations it is in, and the risk of a risk-table cell is worked out
-// once per cell (CellRiskCache).
+// combinations it is in, every frequency table knows which of its cells are
+// unsafe, and the risk of a risk-table cell and its comparison with the
+// threshold are worked out once per cell (CellRiskCache). All of it lives
+// for one run, so no recoding, counting or threshold can leave it stale.
 #pragma once
 
 #include <cstdint>
@@ -67,6 +69,9 @@ class LocalSuppression {
  private:
   struct Combination;
 
+  // The flag of the record in risk combination c at cell index.
+  char RiskFlag(Combination& c, int64_t index, const int32_t* positions, int32_t members,
+                int32_t household);
   void SuppressVariable(int32_t v);
   // Heuristics A and B on the current flags: the variables they choose
   // into list, their summed cost as the result.
