@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstring>
 #include <type_traits>
 
 namespace zev::tavelorn {
@@ -9,19 +10,77 @@ namespace zev::tavelorn {
 namespace {
 std::atomic<int64_t> parallel_scan_minimum{kDefaultParallelScanMinimum};
 
-// Squared distance over the columns in column order. Width is the column
-// count known at compile time (0: use columns), so that the common narrow
-// blocks get straight-line code.
-template <int Width>
-inline double Distance(const double* a, const double* b, int32_t columns) {
-  const int32_t count = Width > 0 ? Width : columns;
-  double sum = 0.0;
-  for (int32_t c = 0; c < count; ++c) {
-    const double diff = a[c] - b[c];
-    sum += diff * diff;
-  }
-  return sum;
+// Two doubles side by side, a vector register on the targets the project
+// builds for. Each lane does the steps of the one-row code in the same order,
+// so its results are the same bits.
+using Pair = double __attribute__((vector_size(2 * sizeof(double))));
+
+inline Pair LoadPair(const double* from) {
+  Pair pair;
+  std::memcpy(&pair, from, sizeof pair);
+  return pair;
 }
+
+// Squared distances to one row over the columns in column order. Width is
+// the column count known at compile time (0: use columns), so that the
+// common narrow blocks get straight-line code; then the column starts and
+// the row's values are held in locals, which the scans keep in registers (a
+// store to the distance array could otherwise alias them).
+template <int Width>
+class DistanceTo {
+ public:
+  DistanceTo(const double* const* cols, const double* ref, int32_t columns)
+      : cols_(cols), ref_(ref), columns_(columns) {
+    if constexpr (Width > 0) {
+      for (int c = 0; c < Width; ++c) {
+        col_[c] = cols[c];
+        ref_value_[c] = ref[c];
+      }
+    }
+  }
+
+  // Of the row at pos.
+  double One(int64_t pos) const {
+    double sum = 0.0;
+    if constexpr (Width > 0) {
+      for (int c = 0; c < Width; ++c) {
+        const double diff = col_[c][pos] - ref_value_[c];
+        sum += diff * diff;
+      }
+    } else {
+      for (int32_t c = 0; c < columns_; ++c) {
+        const double diff = cols_[c][pos] - ref_[c];
+        sum += diff * diff;
+      }
+    }
+    return sum;
+  }
+
+  // Of the rows pos and pos + 1, one per lane.
+  Pair Two(int64_t pos) const {
+    Pair sum = {0.0, 0.0};
+    if constexpr (Width > 0) {
+      for (int c = 0; c < Width; ++c) {
+        const Pair diff = LoadPair(col_[c] + pos) - ref_value_[c];
+        sum += diff * diff;
+      }
+    } else {
+      for (int32_t c = 0; c < columns_; ++c) {
+        const Pair diff = LoadPair(cols_[c] + pos) - ref_[c];
+        sum += diff * diff;
+      }
+    }
+    return sum;
+  }
+
+ private:
+  static constexpr int kHeld = Width > 0 ? Width : 1;
+  const double* const* cols_;
+  const double* ref_;
+  int32_t columns_;
+  const double* col_[kHeld] = {};
+  double ref_value_[kHeld] = {};
+};
 
 // Calls fn with the column count as a compile-time constant for 1 to 8
 // columns, and with 0 otherwise.
@@ -39,6 +98,18 @@ inline void WithWidth(int32_t columns, Fn&& fn) {
     default: fn(std::integral_constant<int, 0>{}); break;
   }
 }
+
+// Sums of Width columns over first..end-1, each in ascending position order.
+// The sums are kept in registers (a sum kept in memory would wait on its own
+// store every row); the columns' chains of additions overlap.
+template <int Width>
+inline void SumColumns(const double* const* cols, int64_t first, int64_t end, double* sums) {
+  double sum[Width] = {};
+  for (int64_t pos = first; pos < end; ++pos) {
+    for (int c = 0; c < Width; ++c) sum[c] += cols[c][pos];
+  }
+  for (int c = 0; c < Width; ++c) sums[c] = sum[c];
+}
 }  // namespace
 
 void SetParallelScanMinimum(int64_t values) { parallel_scan_minimum.store(values); }
@@ -50,6 +121,8 @@ HeuristicGrouping::HeuristicGrouping(int64_t rows, int32_t max_columns, int32_t 
   records_.resize(rows);
   to_r_.resize(rows);
   centroid_.resize(max_columns);
+  ref_row_.resize(max_columns);
+  column_ptrs_.resize(max_columns);
   const size_t chunks = static_cast<size_t>(kChunksPerSlot) * pool.Size();
   farthest_.resize(chunks);
   // At most one candidate leaves and one is displaced per pick, so 2k of them
@@ -60,36 +133,31 @@ HeuristicGrouping::HeuristicGrouping(int64_t rows, int32_t max_columns, int32_t 
   candidates_.reserve(candidate_limit_ * chunks + 1);
 }
 
+void HeuristicGrouping::CopyRow(int64_t pos, double* out) const {
+  for (int32_t c = 0; c < columns_; ++c) out[c] = values_[static_cast<size_t>(c) * rows_ + pos];
+}
+
 void HeuristicGrouping::SwapRows(int64_t a, int64_t b) {
-  double* ra = values_.data() + a * columns_;
-  double* rb = values_.data() + b * columns_;
-  std::swap_ranges(ra, ra + columns_, rb);
+  for (int32_t c = 0; c < columns_; ++c) {
+    double* col = Column(c);
+    std::swap(col[a], col[b]);
+  }
   std::swap(records_[a], records_[b]);
   std::swap(to_r_[a], to_r_[b]);
 }
 
 void HeuristicGrouping::ComputeCentroid(int64_t start) {
-  // The sums are kept in registers (a sum kept in memory would wait on its
-  // own store every row); each column is summed in ascending position order.
   const double count = static_cast<double>(rows_ - start);
-  const int32_t columns = columns_;
-  WithWidth(columns, [&](auto width) {
-    constexpr int kWidth = decltype(width)::value;
-    if constexpr (kWidth > 0) {
-      double sum[kWidth] = {};
-      const double* row = values_.data() + start * columns;
-      for (int64_t pos = start; pos < rows_; ++pos, row += columns) {
-        for (int c = 0; c < kWidth; ++c) sum[c] += row[c];
-      }
-      for (int c = 0; c < kWidth; ++c) centroid_[c] = sum[c] / count;
-    } else {
-      for (int32_t c = 0; c < columns; ++c) {
-        double sum = 0.0;
-        for (int64_t pos = start; pos < rows_; ++pos) sum += values_[pos * columns + c];
-        centroid_[c] = sum / count;
-      }
-    }
-  });
+  // Up to eight columns at a time, so that their chains overlap.
+  for (int32_t c = 0; c < columns_; c += 8) {
+    const double* const* cols = column_ptrs_.data() + c;
+    double* sums = centroid_.data() + c;
+    WithWidth(std::min(columns_ - c, 8), [&](auto width) {
+      constexpr int kWidth = decltype(width)::value;
+      if constexpr (kWidth > 0) SumColumns<kWidth>(cols, start, rows_, sums);
+    });
+  }
+  for (int32_t c = 0; c < columns_; ++c) centroid_[c] /= count;
 }
 
 template <typename Fn>
@@ -116,26 +184,59 @@ int HeuristicGrouping::ForRange(int64_t first, Fn&& fn) {
   return chunks;
 }
 
+namespace {
+
+// Farthest row in begin..end-1: the first of equal largest distances above
+// 0, pos -1 when there is none. With Store, each distance goes to
+// to_r[pos]. Rows are taken four at a time; a new largest distance is rare,
+// so the four are looked at one by one only when one of them exceeds it.
+template <int Width, bool Store>
+void ScanFarthest(const DistanceTo<Width>& distance, int64_t begin, int64_t end, double* to_r,
+                  double& best, int64_t& best_pos) {
+  best = 0.0;
+  best_pos = -1;
+  int64_t pos = begin;
+  for (; pos + 4 <= end; pos += 4) {
+    const Pair low = distance.Two(pos);
+    const Pair high = distance.Two(pos + 2);
+    if constexpr (Store) {
+      std::memcpy(to_r + pos, &low, sizeof low);
+      std::memcpy(to_r + pos + 2, &high, sizeof high);
+    }
+    if (!((low[0] > best) | (low[1] > best) | (high[0] > best) | (high[1] > best))) continue;
+    const double four[4] = {low[0], low[1], high[0], high[1]};
+    for (int i = 0; i < 4; ++i) {
+      if (four[i] > best) {
+        best = four[i];
+        best_pos = pos + i;
+      }
+    }
+  }
+  for (; pos < end; ++pos) {
+    const double d = distance.One(pos);
+    if constexpr (Store) to_r[pos] = d;
+    if (d > best) {
+      best = d;
+      best_pos = pos;
+    }
+  }
+}
+
+}  // namespace
+
 int64_t HeuristicGrouping::FindFarthest(const double* ref, int64_t start, bool store) {
   int used = 0;
   WithWidth(columns_, [&](auto width) {
     constexpr int kWidth = decltype(width)::value;
-    const int32_t columns = columns_;
-    const double* values = values_.data();
+    const DistanceTo<kWidth> distance(column_ptrs_.data(), ref, columns_);
     double* to_r = to_r_.data();
     used = ForRange(start, [&](int64_t begin, int64_t end, int chunk) {
-      double best = 0.0;
-      int64_t best_pos = -1;
-      const double* row = values + begin * columns;
-      for (int64_t pos = begin; pos < end; ++pos, row += columns) {
-        const double d = Distance<kWidth>(row, ref, columns);
-        if (store) to_r[pos] = d;
-        if (d > best) {
-          best = d;
-          best_pos = pos;
-        }
+      Farthest& result = farthest_[chunk];
+      if (store) {
+        ScanFarthest<kWidth, true>(distance, begin, end, to_r, result.distance, result.pos);
+      } else {
+        ScanFarthest<kWidth, false>(distance, begin, end, to_r, result.distance, result.pos);
       }
-      farthest_[chunk] = {best, best_pos};
     });
   });
   // Chunks cover ascending ranges, so taking only strictly larger distances
@@ -147,36 +248,63 @@ int64_t HeuristicGrouping::FindFarthest(const double* ref, int64_t start, bool s
   return best.pos < 0 ? start : best.pos;
 }
 
+namespace {
+
+// The smallest (distance, position) pairs below bound in begin..end-1, at
+// most limit of them, as a max-heap in heap. Distances are to ref, or read
+// from to_r with UseStored.
+template <int Width, bool UseStored, typename Heap>
+void ScanNearest(const DistanceTo<Width>& distance, const double* to_r, int64_t begin,
+                 int64_t end, double bound, size_t limit, Heap& heap) {
+  heap.clear();
+  // `worst` is the heap's top once it is full, so most rows cost one
+  // comparison, and four rows at a time are looked at one by one only when
+  // one of them is below it. Positions rise, so a pair equal in distance to
+  // the top is larger and stays out.
+  double worst = bound;
+  auto offer = [&](double d, int64_t pos) {
+    if (!(d < worst)) return;
+    if (heap.size() < limit) {
+      heap.push_back({d, pos});
+      std::push_heap(heap.begin(), heap.end());
+    } else {
+      std::pop_heap(heap.begin(), heap.end());
+      heap.back() = {d, pos};
+      std::push_heap(heap.begin(), heap.end());
+    }
+    if (heap.size() == limit) worst = heap.front().distance;
+  };
+  int64_t pos = begin;
+  for (; pos + 4 <= end; pos += 4) {
+    const Pair low = UseStored ? LoadPair(to_r + pos) : distance.Two(pos);
+    const Pair high = UseStored ? LoadPair(to_r + pos + 2) : distance.Two(pos + 2);
+    if (!((low[0] < worst) | (low[1] < worst) | (high[0] < worst) | (high[1] < worst))) continue;
+    offer(low[0], pos);
+    offer(low[1], pos + 1);
+    offer(high[0], pos + 2);
+    offer(high[1], pos + 3);
+  }
+  for (; pos < end; ++pos) offer(UseStored ? to_r[pos] : distance.One(pos), pos);
+}
+
+}  // namespace
+
 void HeuristicGrouping::SelectCandidates(int64_t seed, int64_t first, double bound,
                                          bool use_stored) {
-  const double* seed_row = Row(seed);
+  CopyRow(seed, ref_row_.data());
+  const double* ref = ref_row_.data();
   const size_t limit = candidate_limit_;
   int used = 0;
   WithWidth(columns_, [&](auto width) {
     constexpr int kWidth = decltype(width)::value;
-    const int32_t columns = columns_;
-    const double* values = values_.data();
+    const DistanceTo<kWidth> distance(column_ptrs_.data(), ref, columns_);
     const double* to_r = to_r_.data();
     used = ForRange(first, [&](int64_t begin, int64_t end, int chunk) {
-      // A max-heap of the smallest (distance, position) pairs; `worst` is its
-      // top once it is full, so most rows cost one comparison.
       std::vector<Candidate>& heap = chunk_candidates_[chunk];
-      heap.clear();
-      double worst = bound;
-      const double* row = values + begin * columns;
-      for (int64_t pos = begin; pos < end; ++pos, row += columns) {
-        const double d = use_stored ? to_r[pos] : Distance<kWidth>(row, seed_row, columns);
-        // Positions rise, so a pair equal in distance to the top is larger.
-        if (!(d < worst)) continue;
-        if (heap.size() < limit) {
-          heap.push_back({d, pos});
-          std::push_heap(heap.begin(), heap.end());
-        } else {
-          std::pop_heap(heap.begin(), heap.end());
-          heap.back() = {d, pos};
-          std::push_heap(heap.begin(), heap.end());
-        }
-        if (heap.size() == limit) worst = heap.front().distance;
+      if (use_stored) {
+        ScanNearest<kWidth, true>(distance, to_r, begin, end, bound, limit, heap);
+      } else {
+        ScanNearest<kWidth, false>(distance, to_r, begin, end, bound, limit, heap);
       }
     });
   });
@@ -217,6 +345,7 @@ void HeuristicGrouping::Gather(int64_t seed, double bound, int64_t r_record,
 void HeuristicGrouping::Form(int32_t columns, double progress_base, double progress_total,
                              const ProgressFn& progress) {
   columns_ = columns;
+  for (int32_t c = 0; c < columns; ++c) column_ptrs_[c] = Column(c);
   const int64_t n = rows_;
   const int64_t k = k_;
   int64_t start = 0;
@@ -228,7 +357,8 @@ void HeuristicGrouping::Form(int32_t columns, double progress_base, double progr
     }
     ComputeCentroid(start);
     int64_t r = FindFarthest(centroid_.data(), start, false);
-    int64_t s = FindFarthest(Row(r), start, true);
+    CopyRow(r, ref_row_.data());
+    int64_t s = FindFarthest(ref_row_.data(), start, true);
     const double bound = to_r_[s];
     const int64_t r_record = records_[r];
     if (s < r) std::swap(r, s);
@@ -243,7 +373,8 @@ void HeuristicGrouping::Form(int32_t columns, double progress_base, double progr
   if (remaining >= 2 * k) {
     ComputeCentroid(start);
     const int64_t r = FindFarthest(centroid_.data(), start, false);
-    const int64_t s = FindFarthest(Row(r), start, true);
+    CopyRow(r, ref_row_.data());
+    const int64_t s = FindFarthest(ref_row_.data(), start, true);
     const double bound = to_r_[s];
     const int64_t r_record = records_[r];
     const int64_t lower = std::min(r, s);

@@ -12,6 +12,12 @@
 // 2k smallest (distance, position) pairs selected in the same pass; a swap
 // moves at most one unpicked row and only to a later position, so the true
 // nearest row is always among them.
+//
+// The block is held column after column, so that the scans take four rows
+// at a time, each lane doing exactly the steps of the one-row distance (same
+// operations in the same column order, hence the same bits). The centroid is
+// one chain of additions per column and stays sequential: it bounds the
+// speed once the scans are spread over threads.
 #pragma once
 
 #include <cstdint>
@@ -36,9 +42,10 @@ class HeuristicGrouping {
   // `max_columns` columns (throws std::bad_alloc before anything changes).
   HeuristicGrouping(int64_t rows, int32_t max_columns, int32_t k, WorkerPool& pool);
 
-  // The block: rows * columns standardised values, row after row, and the
-  // record number of each row. Fill them (for `columns` columns) before Form.
-  double* Values() { return values_.data(); }
+  // The block: `columns` columns of rows standardised values each, column
+  // after column (Column(c)[pos]), and the record number of each row. Fill
+  // them before Form; Form leaves the rows in group order.
+  double* Column(int32_t c) { return values_.data() + static_cast<size_t>(c) * rows_; }
   int64_t* Records() { return records_.data(); }
 
   // Forms the groups of a block of `columns` columns. progress_base and
@@ -60,11 +67,13 @@ class HeuristicGrouping {
     int64_t pos = -1;
   };
 
-  const double* Row(int64_t pos) const { return values_.data() + pos * columns_; }
+  // Copies the values of the row at pos to out (columns_ values).
+  void CopyRow(int64_t pos, double* out) const;
   void SwapRows(int64_t a, int64_t b);
   void ComputeCentroid(int64_t start);
-  // Farthest row from `ref` in start..rows-1 (first of equal maxima, start
-  // when all are at distance 0); with store, the distances go to to_r_.
+  // Farthest row from `ref` (columns_ values) in start..rows-1 (first of
+  // equal maxima, start when all are at distance 0); with store, the
+  // distances go to to_r_.
   int64_t FindFarthest(const double* ref, int64_t start, bool store);
   // Candidates at positions first..rows-1 with distance below bound:
   // distances to the row at seed, or taken from to_r_ when use_stored.
@@ -80,10 +89,12 @@ class HeuristicGrouping {
   int32_t columns_ = 0;
   int32_t k_;
   WorkerPool& pool_;
-  std::vector<double> values_;
+  std::vector<double> values_;      // column after column, rows_ values each
   std::vector<int64_t> records_;
   std::vector<double> to_r_;        // distance of each row to the current r row
   std::vector<double> centroid_;
+  std::vector<double> ref_row_;     // the row distances are measured to
+  std::vector<const double*> column_ptrs_;  // Column(c) for each column of the block
   std::vector<Farthest> farthest_;  // one per chunk
   std::vector<std::vector<Candidate>> chunk_candidates_;  // bounded heaps, one per chunk
   std::vector<Candidate> candidates_;

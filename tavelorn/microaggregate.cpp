@@ -32,19 +32,18 @@ int32_t CheckColumnGroups(int32_t n_var, int32_t n_groups, const int32_t* sizes,
   return kAggDone;
 }
 
-// Every value of each block of rows (k rows each, the last taking the rest)
-// becomes the block's mean, summed in ascending position order.
-void ReplaceByGroupMeans(double* block, int32_t columns, int64_t rows, int64_t k) {
+// Every value of each block of rows of a column (k rows each, the last
+// taking the rest) becomes the block's mean, summed in ascending position
+// order.
+void ReplaceByGroupMeans(double* column, int64_t rows, int64_t k) {
   const int64_t groups = rows / k;
   for (int64_t g = 0; g < groups; ++g) {
     const int64_t first = g * k;
     const int64_t end = (g == groups - 1) ? rows : first + k;
-    for (int32_t c = 0; c < columns; ++c) {
-      double sum = 0.0;
-      for (int64_t pos = first; pos < end; ++pos) sum += block[pos * columns + c];
-      const double mean = sum / static_cast<double>(end - first);
-      for (int64_t pos = first; pos < end; ++pos) block[pos * columns + c] = mean;
-    }
+    double sum = 0.0;
+    for (int64_t pos = first; pos < end; ++pos) sum += column[pos];
+    const double mean = sum / static_cast<double>(end - first);
+    for (int64_t pos = first; pos < end; ++pos) column[pos] = mean;
   }
 }
 
@@ -126,21 +125,23 @@ int32_t MicroAggregate(DataMatrix& matrix, int32_t k, int32_t n_groups,
     for (int32_t g = 0; g < n_groups; ++g) {
       const int32_t width = sizes[g];
       const int32_t* cols = column_of.data() + first_position;
-      double* block = grouping.Values();
       int64_t* records = grouping.Records();
-      for (int64_t row = 0; row < n; ++row) {
-        records[row] = row;
-        for (int32_t c = 0; c < width; ++c) {
-          block[row * width + c] = (matrix.At(row, cols[c]) - means[cols[c]]) / spreads[cols[c]];
+      for (int64_t row = 0; row < n; ++row) records[row] = row;
+      for (int32_t c = 0; c < width; ++c) {
+        double* column = grouping.Column(c);
+        const int32_t col = cols[c];
+        for (int64_t row = 0; row < n; ++row) {
+          column[row] = (matrix.At(row, col) - means[col]) / spreads[col];
         }
       }
       grouping.Form(width, static_cast<double>(g) * static_cast<double>(n),
                     static_cast<double>(n) * static_cast<double>(n_groups), progress);
-      ReplaceByGroupMeans(block, width, n, k);
-      for (int64_t pos = 0; pos < n; ++pos) {
-        for (int32_t c = 0; c < width; ++c) {
-          matrix.At(records[pos], cols[c]) =
-              block[pos * width + c] * spreads[cols[c]] + means[cols[c]];
+      for (int32_t c = 0; c < width; ++c) {
+        double* column = grouping.Column(c);
+        const int32_t col = cols[c];
+        ReplaceByGroupMeans(column, n, k);
+        for (int64_t pos = 0; pos < n; ++pos) {
+          matrix.At(records[pos], col) = column[pos] * spreads[col] + means[col];
         }
       }
       first_position += width;

@@ -225,6 +225,15 @@ TEST(MicroAggregate, MatchesThePlainHeuristicWithColumnGroups) {
   }
 }
 
+// More than eight columns in a group take the general distance code and a
+// centroid summed in more than one block of columns.
+TEST(MicroAggregate, MatchesThePlainHeuristicOnWideGroups) {
+  for (Kind kind : {Kind::kFewValues, Kind::kReals, Kind::kMostlyZero}) {
+    ExpectSameAsPlain({83, 11, 3, kind, {}, {}}, 9);
+    ExpectSameAsPlain({64, 12, 2, kind, {9, 3}, Identity(12)}, 10);
+  }
+}
+
 // Long enough for the scans to be split over worker threads (ties across the
 // split points must still go to the lowest position).
 TEST(MicroAggregate, MatchesThePlainHeuristicWhenScansAreSplit) {
@@ -232,6 +241,7 @@ TEST(MicroAggregate, MatchesThePlainHeuristicWhenScansAreSplit) {
   for (Kind kind : {Kind::kFewValues, Kind::kRuns, Kind::kReals}) {
     ExpectSameAsPlain({1500, 3, 3, kind, {}, {}}, 21);
     ExpectSameAsPlain({700, 2, 4, kind, {}, {}}, 22);
+    ExpectSameAsPlain({401, 10, 3, kind, {}, {}}, 23);
   }
   SetParallelScanMinimum(kDefaultParallelScanMinimum);
 }
