@@ -23,67 +23,63 @@ double StrtodC(const std::string& text) {
   return strtod_l(text.c_str(), nullptr, c_locale);
 }
 
-// Plain decimals ("1234", "12.5") of at most 15 significant digits: the
-// digits form an exact integer m below 2^53 and 10^k is exact for k <= 22, so
-// m / 10^k is the correctly rounded value, the same double from_chars gives.
-bool FastDecimal(std::string_view number, double& value) {
-  static constexpr double kPow10[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
-                                      1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
-                                      1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
-  uint64_t mantissa = 0;
-  int digits = 0;
-  int fraction = -1;  // digits after the point, -1 = no point yet
-  for (char c : number) {
-    if (c == '.') {
-      fraction = 0;
-      continue;
-    }
-    if (!IsDigit(c)) return false;  // an exponent: leave it to the full reader
-    if (mantissa != 0 || c != '0') ++digits;
-    if (digits > 15) return false;
-    mantissa = mantissa * 10 + static_cast<uint64_t>(c - '0');
-    if (fraction >= 0) ++fraction;
-  }
-  if (fraction > 22) return false;
-  value = static_cast<double>(mantissa);
-  if (fraction > 0) value /= kPow10[fraction];
-  return true;
-}
+// 10^k for the plain decimals that are read without the full reader.
+constexpr double kPow10[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                             1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
 
 }  // namespace
 
 size_t ScanNumber(std::string_view text, double& value, bool* out_of_range) {
   if (out_of_range != nullptr) *out_of_range = false;
-  size_t pos = 0;
-  while (pos < text.size() && IsSpaceByte(text[pos])) ++pos;
+  const char* const begin = text.data();
+  const char* const end = begin + text.size();
+  const char* p = begin;
+  while (p < end && IsSpaceByte(*p)) ++p;
   bool negative = false;
-  if (pos < text.size() && (text[pos] == '+' || text[pos] == '-')) {
-    negative = text[pos] == '-';
-    ++pos;
+  if (p < end && (*p == '+' || *p == '-')) {
+    negative = *p == '-';
+    ++p;
   }
-  const size_t digits_start = pos;
+  // The digits are gathered while scanning. Plain decimals ("1234",
+  // "12.5") of at most 15 significant digits form an exact integer m below
+  // 2^53, and 10^k is exact for k <= 22, so m / 10^k is the correctly
+  // rounded value, the same double from_chars gives; any other number takes
+  // from_chars.
+  const char* const digits_start = p;
+  uint64_t mantissa = 0;
+  int significant = 0;  // digits from the first one that is not 0
+  int fraction = 0;     // digits after the point
   size_t n_digits = 0;
-  while (pos < text.size() && IsDigit(text[pos])) ++pos, ++n_digits;
-  if (pos < text.size() && text[pos] == '.') {
-    ++pos;
-    while (pos < text.size() && IsDigit(text[pos])) ++pos, ++n_digits;
+  auto take = [&](char c) {
+    if (mantissa != 0 || c != '0') ++significant;
+    if (significant <= 15) mantissa = mantissa * 10 + static_cast<uint64_t>(c - '0');
+  };
+  while (p < end && IsDigit(*p)) take(*p++), ++n_digits;
+  if (p < end && *p == '.') {
+    ++p;
+    while (p < end && IsDigit(*p)) take(*p++), ++n_digits, ++fraction;
   }
   if (n_digits == 0) return 0;
+  bool plain = significant <= 15 && fraction <= 22;
   // An exponent counts only with at least one digit; "1e" reads as 1.
-  if (pos < text.size() && (text[pos] == 'e' || text[pos] == 'E')) {
-    size_t exp = pos + 1;
-    if (exp < text.size() && (text[exp] == '+' || text[exp] == '-')) ++exp;
-    if (exp < text.size() && IsDigit(text[exp])) {
-      while (exp < text.size() && IsDigit(text[exp])) ++exp;
-      pos = exp;
+  if (p < end && (*p == 'e' || *p == 'E')) {
+    const char* exp = p + 1;
+    if (exp < end && (*exp == '+' || *exp == '-')) ++exp;
+    if (exp < end && IsDigit(*exp)) {
+      while (exp < end && IsDigit(*exp)) ++exp;
+      p = exp;
+      plain = false;
     }
   }
-  std::string_view number = text.substr(digits_start, pos - digits_start);
+  const auto pos = static_cast<size_t>(p - begin);
   double magnitude = 0.0;
-  if (FastDecimal(number, magnitude)) {
+  if (plain) {
+    magnitude = static_cast<double>(mantissa);
+    if (fraction > 0) magnitude /= kPow10[fraction];
     value = negative ? -magnitude : magnitude;
     return pos;
   }
+  const std::string_view number(digits_start, static_cast<size_t>(p - digits_start));
   const auto result =
       std::from_chars(number.data(), number.data() + number.size(), magnitude,
                       std::chars_format::general);
