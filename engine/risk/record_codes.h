@@ -5,7 +5,9 @@
 //
 // These passes read files of millions of records, so the code lists are
 // hashed once per pass (CodeIndex, the same positions as the halving search)
-// and a free-format line is split once.
+// and a free-format line is split once. Codes of one or two bytes in fixed
+// columns are looked up once per distinct value and then read from a table
+// indexed by the bytes themselves.
 #pragma once
 
 #include <cstdint>
@@ -37,8 +39,16 @@ class RecordCodes {
   const FreeFields& Fields() const { return fields_; }
 
  private:
+  // The position of text in the list of entry k of vars_.
+  int32_t Find(size_t k, std::string_view text);
+
   std::vector<int32_t> vars_;       // the categorical variables, in order
   std::vector<CodeIndex> indexes_;  // one per entry of vars_
+  // Per entry of vars_ whose values are 1 or 2 bytes in fixed columns: the
+  // position of every value of that length by its bytes (-2 = not looked up
+  // yet); empty for the others.
+  std::vector<std::vector<int32_t>> direct_;
+  std::vector<size_t> directWidth_;
   FreeFields fields_;
   std::string scratch_;
 };
