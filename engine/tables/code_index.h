@@ -11,6 +11,8 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/runtime/bytes.h"
+
 namespace zev {
 
 class CodeIndex {
@@ -29,14 +31,6 @@ class CodeIndex {
   }
 
  private:
-  // Codes are a few bytes long: a plain loop beats a call of memcmp.
-  static bool SameBytes(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (size_t i = 0; i < a.size(); ++i) {
-      if (a[i] != b[i]) return false;
-    }
-    return true;
-  }
   static uint64_t Hash(std::string_view code) {
     // FNV-1a: codes are short (1 to 99 bytes), often digits only.
     uint64_t h = 14695981039346656037ull;
