@@ -17,22 +17,19 @@ extern char** environ;
 
 namespace zev::bench {
 
-namespace {
-
-// A draw of 30 bits from two draws of the 15-bit generator.
 uint32_t Draw30(Random15& gen) {
   return (static_cast<uint32_t>(gen.Next()) << 15) | static_cast<uint32_t>(gen.Next());
 }
 
-// Codes skewed towards the small ones, as real code lists are: the minimum
-// of two uniform draws.
+int32_t DrawBelow(Random15& gen, int32_t n) {
+  return static_cast<int32_t>(Draw30(gen) % static_cast<uint32_t>(n));
+}
+
 int32_t SkewedCode(Random15& gen, int32_t nCodes) {
   const auto a = static_cast<int32_t>(Draw30(gen) % static_cast<uint32_t>(nCodes));
   const auto b = static_cast<int32_t>(Draw30(gen) % static_cast<uint32_t>(nCodes));
   return (a < b ? a : b) + 1;
 }
-
-}  // namespace
 
 GenSpec CensusLike(int64_t records, int32_t nCategorical) {
   GenSpec spec;

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/runtime/random15.h"
 #include "interfaces/INewZeVirCtrl.h"
 
 namespace zev::bench {
@@ -30,6 +31,17 @@ struct GenSpec {
   uint32_t seed = 1;
   int32_t householdMean = 3;  // mean household size, for household identifiers
 };
+
+// A draw of 30 bits from two draws of the 15-bit generator (the first gives
+// the high part).
+uint32_t Draw30(Random15& gen);
+
+// A uniform draw from 0 to n - 1 (n at least 1): Draw30 mod n.
+int32_t DrawBelow(Random15& gen, int32_t n);
+
+// A code from 1 to nCodes, skewed towards the small ones as real code lists
+// are: the smaller of two uniform draws, plus 1.
+int32_t SkewedCode(Random15& gen, int32_t nCodes);
 
 // Census-like layout: a household identifier, nCategorical categorical
 // variables with 2 to a few hundred codes, two numeric variables and a weight.

@@ -22,35 +22,29 @@ namespace {
 
 // Columns: household 1-7, identifiers 8-9, 10-11, 12-13, 14-15, weight 16-21.
 
-// A uniform value 0 to n - 1 from two draws of the generator.
-int Draw(zev::Random15& random, int n) {
-  const int wide = random.Next() * (zev::Random15::kMax + 1) + random.Next();
-  return wide % n;
-}
-
 uint64_t WriteFile(const std::string& path, int64_t records) {
   zev::Random15 random(20240601);
   std::FILE* out = std::fopen(path.c_str(), "wb");
   if (out == nullptr) return 0;
-  char line[64];  // 21 bytes and the line feed
+  char line[96];  // 21 bytes and the line feed; room the compiler can check
   int64_t household = 0;
   int left = 0;
   for (int64_t r = 0; r < records; ++r) {
     if (left == 0) {
       ++household;
-      left = 1 + Draw(random, 6);
+      left = 1 + DrawBelow(random, 6);
     }
     --left;
-    const int a = 1 + Draw(random, 8);
-    const int b = 1 + Draw(random, 12);
-    const int c = 1 + Draw(random, 20);
-    const int d = 1 + Draw(random, 30);
-    const int missB = Draw(random, 100);
-    const int missC = Draw(random, 100);
-    char bText[3], cText[3];
+    const int a = 1 + DrawBelow(random, 8);
+    const int b = 1 + DrawBelow(random, 12);
+    const int c = 1 + DrawBelow(random, 20);
+    const int d = 1 + DrawBelow(random, 30);
+    const int missB = DrawBelow(random, 100);
+    const int missC = DrawBelow(random, 100);
+    char bText[12], cText[12];  // two digits, with room the compiler can check
     std::snprintf(bText, sizeof bText, "%2d", missB < 5 ? 99 : b);
     std::snprintf(cText, sizeof cText, "%2d", missC < 3 ? 98 : missC < 5 ? 99 : c);
-    const int cents = 100 + Draw(random, 49901);  // 1.00 to 500.00
+    const int cents = 100 + DrawBelow(random, 49901);  // 1.00 to 500.00
     std::snprintf(line, sizeof line, "%07lld%2d%s%s%2d%3d.%02d\n", static_cast<long long>(household),
                   a, bText, cText, d, cents / 100, cents % 100);
     std::fputs(line, out);

@@ -40,18 +40,6 @@ namespace {
 // variables 24-29, 30-35, 36-41, 42-47, weight 48-53.
 const int kCodes[8] = {5, 8, 12, 15, 20, 25, 30, 40};
 
-// A uniform value 0 to n - 1 from two draws of the generator.
-int Draw(zev::Random15& random, int n) {
-  const int wide = random.Next() * (zev::Random15::kMax + 1) + random.Next();
-  return wide % n;
-}
-
-// Codes 1 to n, low codes far more often than high ones.
-int Skewed(zev::Random15& random, int n) {
-  const int a = Draw(random, n), b = Draw(random, n);
-  return 1 + (a < b ? a : b);
-}
-
 uint64_t WriteFiles(const std::string& path, const std::string& changes, int64_t records) {
   zev::Random15 random(20240607);
   std::FILE* out = std::fopen(path.c_str(), "wb");
@@ -63,22 +51,22 @@ uint64_t WriteFiles(const std::string& path, const std::string& changes, int64_t
   for (int64_t r = 0; r < records; ++r) {
     if (left == 0) {
       ++household;
-      left = 1 + Draw(random, 6);
+      left = 1 + DrawBelow(random, 6);
     }
     --left;
     int n = std::snprintf(line, sizeof line, "%07lld", static_cast<long long>(household));
-    for (int v = 0; v < 8; ++v) n += std::snprintf(line + n, sizeof line - n, "%2d", Skewed(random, kCodes[v]));
+    for (int v = 0; v < 8; ++v) n += std::snprintf(line + n, sizeof line - n, "%2d", SkewedCode(random, kCodes[v]));
     int values[4];
     for (int k = 0; k < 4; ++k) {
-      values[k] = Draw(random, 100000);
+      values[k] = DrawBelow(random, 100000);
       n += std::snprintf(line + n, sizeof line - n, "%6d", values[k]);
     }
-    const int cents = 100 + Draw(random, 49901);  // 1.00 to 500.00
+    const int cents = 100 + DrawBelow(random, 49901);  // 1.00 to 500.00
     std::snprintf(line + n, sizeof line - n, "%3d.%02d\n", cents / 100, cents % 100);
     std::fputs(line, out);
     // Microaggregated values: a little off the originals, with one decimal.
-    std::fprintf(change, "%.1f,%.1f\n", values[0] + 0.1 * Draw(random, 100),
-                 values[1] - 0.1 * Draw(random, 100));
+    std::fprintf(change, "%.1f,%.1f\n", values[0] + 0.1 * DrawBelow(random, 100),
+                 values[1] - 0.1 * DrawBelow(random, 100));
   }
   std::fclose(change);
   std::fclose(out);
