@@ -14,6 +14,7 @@
 // open_microdata_command.cpp (File, Open Microdata).
 #pragma once
 
+#include <QElapsedTimer>
 #include <QMainWindow>
 #include <QPointer>
 #include <array>
@@ -184,6 +185,12 @@ class frmMain : public QMainWindow {
   // Twips per pixel on this window's screen.
   double TwipsPerPixel() const;
 
+  // The one progress handler of the components: moves ProgressBar1 of the
+  // busy window frm and lets pending events through.
+  void ShowProgress(int16_t Perc);
+  // Repaints of a progress bar made by ShowProgress since the start.
+  int ProgressRepaints() const { return progressRepaints_; }
+
  protected:
   bool event(QEvent* event) override;
   void showEvent(QShowEvent* event) override;
@@ -200,7 +207,6 @@ class frmMain : public QMainWindow {
   void BuildPanes();
   void CreateComponents();
   void ApplyTestModeItems();
-  void ShowProgress(int16_t Perc);
   void ToolbarHint(QObject* watched);
   void UpdateClock();
   int PixelsFromTwips(double twips) const;
@@ -209,6 +215,8 @@ class frmMain : public QMainWindow {
   void ClearPanes();
   int32_t SelectedLeftVariable() const;
 
+  QElapsedTimer progressClock_;
+  int progressRepaints_ = 0;
   std::unique_ptr<EngineSink> engineSink_;
   std::unique_ptr<TavelornSink> tavelornSink_;
   int32_t engineCookie_ = 0;

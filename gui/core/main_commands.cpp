@@ -401,13 +401,25 @@ void frmMain::mnuHelpAbout_Click() {
 }
 
 void frmMain::ShowProgress(int16_t Perc) {
+  // A pass over a large file raises an event per thousand lines, the
+  // numerical library one per group: the bar is repainted only when its value
+  // changes, and pending events are let through then or once 50 ms have
+  // passed, so the busy window stays live without costing the method time.
+  bool changed = false;
   if (Perc >= 0 && Perc <= 100 && frm && frm->isVisible()) {
     if (auto* bar = frm->findChild<QProgressBar*>(QStringLiteral("ProgressBar1"))) {
-      bar->setValue(Perc);
-      bar->repaint();
+      if (bar->value() != Perc) {
+        bar->setValue(Perc);
+        bar->repaint();
+        ++progressRepaints_;
+        changed = true;
+      }
     }
   }
-  QCoreApplication::processEvents();
+  if (changed || !progressClock_.isValid() || progressClock_.elapsed() >= 50) {
+    QCoreApplication::processEvents();
+    progressClock_.start();
+  }
 }
 
 void frmMain::VirOcx_UpdateProgress(int16_t Perc) { ShowProgress(Perc); }
