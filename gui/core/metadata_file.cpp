@@ -4,13 +4,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <limits>
 
 #include "engine/runtime/crlf_writer.h"
-#include "engine/runtime/number_scan.h"
 #include "gui/core/services.h"
 #include "gui/core/text_helpers.h"
 
@@ -43,20 +40,6 @@ class MetaLines {
   std::string_view content_;
   size_t pos_ = 0;
 };
-
-// Halves to even: std::nearbyint rounds by the current mode, which is the
-// default round-to-nearest-even in this program (nothing changes it).
-double RoundHalfEven(double value) { return std::nearbyint(value); }
-
-// The leading number of text rounded as an integer field takes it, with
-// values beyond 32 bits held at the nearest bound (fields the reader does not
-// range-check).
-int32_t ClampedInteger(std::string_view text) {
-  const double value = RoundHalfEven(LeadingNumber(text));
-  if (value <= std::numeric_limits<int32_t>::min()) return std::numeric_limits<int32_t>::min();
-  if (value >= std::numeric_limits<int32_t>::max()) return std::numeric_limits<int32_t>::max();
-  return static_cast<int32_t>(value);
-}
 
 std::string InLine(int32_t lineNo) { return " in line " + NumberText(lineNo); }
 
@@ -142,17 +125,17 @@ bool ParseMetadata(std::string_view content, MetadataTarget target, const MetaBo
       var.Related = StripQuotes(line);
     } else if (token == "<IDLEVEL>" || token == "<SUPPRESSWEIGHT>") {
       const bool idLevel = token == "<IDLEVEL>";
-      const double value = RoundHalfEven(LeadingNumber(line));
-      const double high = idLevel ? 5 : 100;
+      const int32_t value = WholeNumber(line);
+      const int32_t high = idLevel ? 5 : 100;
       if (!(value >= 0 && value <= high)) {
         return fail((idLevel ? "Illegal IdLevel (" : "Illegal local suppress weight (") + line +
                     ")" + InLine(lineNo));
       }
-      (idLevel ? var.IdLevel : var.SuppressWeight) = static_cast<int32_t>(value);
+      (idLevel ? var.IdLevel : var.SuppressWeight) = value;
     } else if (token == "<NUMERIC>") {
       var.IsNumeric = true;
     } else if (token == "<DECIMALS>") {
-      var.Decimals = ClampedInteger(line);
+      var.Decimals = WholeNumber(line);
     } else if (token == "<WEIGHT>") {
       var.IsWeight = true;
       if (!Trim(var.Missing1).empty() || !Trim(var.Missing2).empty() ||
@@ -176,8 +159,8 @@ bool ParseMetadata(std::string_view content, MetadataTarget target, const MetaBo
     } else {
       var.Name = token;
       if (target.fileType == 4) continue;
-      var.StartPos = target.fileType == 1 ? ClampedInteger(NextToken(line, false)) : 0;
-      const int32_t length = ClampedInteger(NextToken(line, false));
+      var.StartPos = target.fileType == 1 ? WholeNumber(NextToken(line, false)) : 0;
+      const int32_t length = WholeNumber(NextToken(line, false));
       var.Length = length;
       if (length <= 0 || length > kMaxMetaFieldWidth) {
         return fail("VarLen (" + NumberText(length) + ") is illegal" + InLine(lineNo));

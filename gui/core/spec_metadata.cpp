@@ -13,10 +13,7 @@
 #include <QStyle>
 #include <QTimer>
 #include <algorithm>
-#include <cmath>
-#include <limits>
 
-#include "engine/runtime/number_scan.h"
 #include "gui/core/ask_file_name.h"
 #include "gui/core/dlg_virek_input.h"
 #include "gui/core/frm_generate_param.h"
@@ -34,13 +31,6 @@ namespace {
 
 // The SPSS frame sits here while nobody picks (twips).
 constexpr int kOutOfView = -20000;
-
-int32_t RoundedLeadingNumber(const QString& text) {
-  const double value = std::nearbyint(LeadingNumber(FromQt(text)));
-  if (!(value > std::numeric_limits<int32_t>::min())) return std::numeric_limits<int32_t>::min();
-  if (value >= std::numeric_limits<int32_t>::max()) return std::numeric_limits<int32_t>::max();
-  return static_cast<int32_t>(value);
-}
 
 void TooManyVariables() { Messages().Box("No more than 450 variables are allowed", kMsgCritical, kAppTitle); }
 
@@ -379,9 +369,9 @@ void Specmetadata::StoreCurrent() {
   if (current_ < 1 || current_ > meta.NVar) return;
   ShownVariable shown;
   shown.Name = FromQt(VarName->text());
-  shown.Length = RoundedLeadingNumber(VarLength->text());
-  shown.StartPos = RoundedLeadingNumber(VarStartPos->text());
-  shown.Decimals = RoundedLeadingNumber(VarDecimals->text());
+  shown.Length = WholeNumber(FromQt(VarLength->text()));
+  shown.StartPos = WholeNumber(FromQt(VarStartPos->text()));
+  shown.Decimals = WholeNumber(FromQt(VarDecimals->text()));
   shown.IsHHIdent = optStatus[0]->isChecked();
   shown.IsHHVar = optStatus[1]->isChecked();
   shown.IsWeight = optStatus[2]->isChecked();

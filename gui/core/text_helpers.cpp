@@ -1,7 +1,11 @@
 // Token, field and width helpers; see text_helpers.h.
 #include "gui/core/text_helpers.h"
 
+#include <cmath>
+#include <limits>
+
 #include "engine/runtime/number_format.h"
+#include "engine/runtime/number_scan.h"
 
 namespace zev::gui {
 
@@ -120,6 +124,15 @@ std::string NumberText(int64_t value) {
   std::string text = FormatInt(value);
   if (value >= 0) text.insert(0, 1, ' ');
   return text;
+}
+
+int32_t WholeNumber(std::string_view text) {
+  // std::nearbyint rounds by the current mode, which is the default
+  // round-to-nearest-even in this program (nothing changes it).
+  const double value = std::nearbyint(LeadingNumber(text));
+  if (value <= std::numeric_limits<int32_t>::min()) return std::numeric_limits<int32_t>::min();
+  if (value >= std::numeric_limits<int32_t>::max()) return std::numeric_limits<int32_t>::max();
+  return static_cast<int32_t>(value);
 }
 
 }  // namespace zev::gui

@@ -56,4 +56,10 @@ bool TakeLine(std::string_view content, size_t& pos, std::string_view& line);
 // a blank before a value of 0 or more, a minus sign otherwise (" 12", "-3").
 std::string NumberText(int64_t value);
 
+// A whole number typed or read as text: the leading number of text (0 when
+// none starts there) rounded half to even and held within 32 bits, so values
+// beyond the range give the nearest bound ("2.5" is 2, "3.5" is 4,
+// "99999999999" is 2147483647).
+int32_t WholeNumber(std::string_view text);
+
 }  // namespace zev::gui

@@ -81,5 +81,21 @@ TEST(SmallHelpersTest, NumbersCaseAndReplacement) {
   EXPECT_EQ(Trim("  a b \t"), "a b \t");
 }
 
+TEST(WholeNumberTest, RoundsHalfToEvenWithin32Bits) {
+  const struct {
+    const char* text;
+    int32_t value;
+  } cases[] = {
+      {"", 0},           {"abc", 0},        {"7", 7},
+      {" 7 ", 7},        {"4x", 4},         {"2.5", 2},
+      {"3.5", 4},        {"-2.5", -2},      {"-3", -3},
+      {"1,5", 1},        {"0x10", 0},       {"1e999", 0},
+      {"inf", 0},        {"2147483647", 2147483647},
+      {"99999999999", 2147483647},           {"-99999999999", -2147483647 - 1},
+      {"2147483647.4", 2147483647},          {"1e9", 1000000000},
+  };
+  for (const auto& c : cases) EXPECT_EQ(WholeNumber(c.text), c.value) << c.text;
+}
+
 }  // namespace
 }  // namespace zev::gui
