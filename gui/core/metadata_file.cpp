@@ -1,13 +1,11 @@
 // Metadata file reader and writer; see metadata_file.h.
 #include "gui/core/metadata_file.h"
 
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <cstdio>
 #include <cstdlib>
 
 #include "engine/runtime/crlf_writer.h"
+#include "gui/core/replace_file.h"
 #include "gui/core/services.h"
 #include "gui/core/text_helpers.h"
 
@@ -243,35 +241,6 @@ std::string FormatMetadata(const MetadataRec& metadata, int32_t fileType,
     }
   }
   return out;
-}
-
-bool ReplaceFileAtomically(const std::string& fileName, std::string_view text) {
-  if (fileName.empty()) return false;
-  std::string temp = fileName + ".XXXXXX";
-  const int fd = ::mkstemp(temp.data());
-  if (fd < 0) return false;
-  // mkstemp makes the file private; give it the mode the target has, or the
-  // one a newly created file would get.
-  struct stat existing {};
-  mode_t mode = 0;
-  if (::stat(fileName.c_str(), &existing) == 0) {
-    mode = existing.st_mode & 07777;
-  } else {
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    mode = 0666 & ~mask;
-  }
-  ::fchmod(fd, mode);
-  ::close(fd);
-  CrLfWriter writer;
-  bool ok = writer.Open(temp);
-  if (ok) {
-    writer.Write(text);
-    ok = writer.Close();
-  }
-  if (ok) ok = std::rename(temp.c_str(), fileName.c_str()) == 0;
-  if (!ok) std::remove(temp.c_str());
-  return ok;
 }
 
 bool SchrijfRDX(const std::string& fileName) {

@@ -14,6 +14,7 @@
 #include <string>
 #include <string_view>
 
+#include "gui/core/replace_file.h"
 #include "gui/core/working_state.h"
 
 namespace zev::gui {
@@ -58,10 +59,6 @@ std::string FormatMetadata(const MetadataRec& metadata, int32_t fileType,
 // The text goes to a new file in the target's folder, which replaces the
 // target only when complete: on false the old file is left as it was.
 bool SchrijfRDX(const std::string& fileName);
-
-// Writes text to fileName through a complete new file in the same folder,
-// renamed over the target; false (and no change to the target) on failure.
-bool ReplaceFileAtomically(const std::string& fileName, std::string_view text);
 
 // Reads a whole file in binary; false when it cannot be opened or read.
 bool ReadWholeFile(const std::string& fileName, std::string& content);
