@@ -68,6 +68,21 @@ class WordSet {
 
   size_t Size() const { return size_; }
 
+  void Merge(const WordSet& other) {
+    if (!bitmap_.empty()) {
+      size_ = 0;
+      for (size_t i = 0; i < bitmap_.size(); ++i) {
+        bitmap_[i] |= other.bitmap_[i];
+        size_ += static_cast<size_t>(__builtin_popcountll(bitmap_[i]));
+      }
+      return;
+    }
+    if (other.has_zero_) Add(0);
+    for (uint64_t word : other.slots_) {
+      if (word != 0) Add(word);
+    }
+  }
+
   // Appends the codes in ascending byte order.
   void AppendSorted(std::vector<std::string>& out) const {
     // Byte-swapped words of one length compare as their bytes do.
@@ -128,6 +143,10 @@ class LongSet {
   }
 
   size_t Size() const { return offsets_.size(); }
+
+  void Merge(const LongSet& other) {
+    for (uint32_t i = 1; i <= other.offsets_.size(); ++i) Add(other.Code(i));
+  }
 
   void AppendCodes(std::vector<std::string>& out) const {
     for (uint32_t i = 1; i <= offsets_.size(); ++i) out.emplace_back(Code(i));
@@ -215,6 +234,22 @@ void CodeCollector::Add(std::string_view code) {
     s.last.assign(code);
     s.longCodes.Add(code);
   }
+}
+
+void CodeCollector::Merge(CodeCollector& other) {
+  Sets& s = *sets_;
+  Sets& o = *other.sets_;
+  s.hasEmpty = s.hasEmpty || o.hasEmpty;
+  for (size_t n = 1; n <= 8; ++n) {
+    if (!o.words[n] || o.words[n]->Size() == 0) continue;
+    if (!s.words[n]) {
+      s.words[n] = std::move(o.words[n]);
+    } else {
+      s.words[n]->Merge(*o.words[n]);
+    }
+  }
+  s.longCodes.Merge(o.longCodes);
+  other.sets_ = std::make_unique<Sets>();
 }
 
 size_t CodeCollector::Size() const {

@@ -24,6 +24,9 @@ class CodeCollector {
 
   // Adds code when it is not in the set yet.
   void Add(std::string_view code);
+  // Adds every code of other (the threads of a pass collect apart and are
+  // joined at the end); other is left empty.
+  void Merge(CodeCollector& other);
   // Number of distinct codes.
   size_t Size() const;
   // The distinct codes in ascending byte order (unsigned, shorter first on a

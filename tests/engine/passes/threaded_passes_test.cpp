@@ -1,0 +1,350 @@
+// Every pass over the microdata file gives the same answers on one thread
+// and on many: the table below runs each file with ZEV_THREADS=1 and with
+// eight threads over chunks forced small enough that every line, household
+// and failing record meets a chunk edge, and compares everything the engine
+// holds afterwards byte for byte.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "engine/newzevir_ctrl.h"
+#include "engine/runtime/pass_workers.h"
+#include "tests/common/scratch_dir.h"
+#include "tests/engine/engine_fixture.h"
+
+namespace zev::test {
+namespace {
+
+// Progress as a sink sees it, with the thread it came on.
+class ProgressRecorder : public _INewZeVirCtrlEvents {
+ public:
+  void UpdateProgress(int16_t perc) override {
+    values.push_back(perc);
+    if (std::this_thread::get_id() != caller) offThread = true;
+  }
+  std::vector<int16_t> values;
+  std::thread::id caller = std::this_thread::get_id();
+  bool offThread = false;
+};
+
+struct TableCase {
+  std::vector<int32_t> vars;
+  bool risk = false;
+  int32_t weight = 0;
+};
+
+struct PassCase {
+  const char* name = "";
+  bool fixed = true;
+  std::string separator;
+  bool namesLine = false;
+  std::vector<VarSpec> vars;
+  std::string content;
+  std::vector<TableCase> tables;
+  // When set, the file is rewritten with this after exploring (a file
+  // changed since: counting meets values outside the code lists).
+  std::string changed;
+  bool changes = false;
+};
+
+// Exact text of a double.
+std::string Hex(double value) {
+  char text[64];
+  std::snprintf(text, sizeof text, "%a", value);
+  return text;
+}
+
+// Sets the thread count and chunk size for one run and puts them back.
+class PassSettings {
+ public:
+  PassSettings(const char* threads, size_t chunkBytes) {
+    if (const char* old = std::getenv("ZEV_THREADS")) saved_ = old, had_ = true;
+    setenv("ZEV_THREADS", threads, 1);
+    SetPassChunkBytesForTesting(chunkBytes);
+  }
+  ~PassSettings() {
+    if (had_) {
+      setenv("ZEV_THREADS", saved_.c_str(), 1);
+    } else {
+      unsetenv("ZEV_THREADS");
+    }
+    SetPassChunkBytesForTesting(0);
+  }
+
+ private:
+  std::string saved_;
+  bool had_ = false;
+};
+
+// Everything the engine answers and holds after exploring and counting.
+struct Outcome {
+  std::string digest;
+  std::vector<int16_t> progress;
+  bool offThread = false;
+};
+
+Outcome RunCase(const PassCase& c, const char* threads, size_t chunkBytes) {
+  PassSettings settings(threads, chunkBytes);
+  ScratchDir dir;
+  NewZeVirCtrl engine;
+  ProgressRecorder progress;
+  const int32_t cookie = engine.Advise(&progress);
+  std::string d;
+  engine.SetInFileInfo(c.fixed, c.separator, c.namesLine);
+  engine.SetNumberVar(static_cast<int32_t>(c.vars.size()));
+  for (size_t i = 0; i < c.vars.size(); ++i) {
+    const VarSpec& v = c.vars[i];
+    engine.SetVariable(static_cast<int32_t>(i + 1), v.bPos, v.nPos, v.nDec, v.m1, v.m2, v.hhIdent,
+                       v.hhVar, v.categorical, v.numeric, v.weight, v.related);
+  }
+  const std::string path = dir.Write("micro.dat", c.content);
+  int32_t error = -7, line = -7, var = -7;
+  const bool explored = engine.ExploreFile(path, error, line, var);
+  const EngineState& st = engine.State();
+  d += "explore " + std::to_string(explored) + " " + std::to_string(error) + " " +
+       std::to_string(line) + " " + std::to_string(var) + "\n";
+  d += "records " + std::to_string(st.nRecords) + " households " + std::to_string(st.nHouseholds) +
+       " length " + std::to_string(st.RecordLength) + "\n";
+  for (const auto& v : st.Vars) {
+    d += "var " + std::to_string(v.nCodes) + " [" + Hex(v.MinValue) + " " + Hex(v.MaxValue) + "]";
+    for (const auto& code : v.Codes) d += " '" + code + "'";
+    d += "\n";
+  }
+  if (explored && !c.tables.empty()) {
+    engine.SetNumberTab(static_cast<int32_t>(c.tables.size()));
+    for (size_t t = 0; t < c.tables.size(); ++t) {
+      const TableCase& tc = c.tables[t];
+      engine.SetTable(static_cast<int32_t>(t + 1), 1, static_cast<int32_t>(tc.vars.size()),
+                      tc.vars.data(), tc.risk, tc.weight);
+    }
+    if (c.changes) dir.Write("micro.dat", c.changed);
+    int32_t tableError = -7, tableIndex = -7;
+    const bool counted = engine.ComputeTables(tableError, tableIndex);
+    d += "compute " + std::to_string(counted) + " " + std::to_string(tableError) + " " +
+         std::to_string(tableIndex) + "\n";
+    for (const auto& table : st.Tables) {
+      d += "cells";
+      for (int32_t n : table.Cells) d += " " + std::to_string(n);
+      d += "\nsums";
+      for (double w : table.WeightSums) d += " " + Hex(w);
+      d += "\n";
+    }
+    d += "households";
+    for (const auto& h : st.Households) d += " " + std::to_string(h.Size);
+    d += "\nsub-tables " + std::to_string(st.SubTables.size()) + "\n";
+  }
+  engine.Unadvise(cookie);
+  return {d, progress.values, progress.offThread};
+}
+
+// Fixed layout: household identifier (1-3), a (4), b (5-6, missing 99),
+// a long code c (7-16), a number n (17-21) and a weight w (22-25).
+std::vector<VarSpec> FixedVars() {
+  VarSpec id = Cat(1, 3);
+  id.categorical = false;
+  id.hhIdent = true;
+  return {id, Cat(4, 1), Cat(5, 2, "99"), Cat(7, 10, "ZZZZZZZZZZ"), Num(17, 5), Num(22, 4, "", true)};
+}
+
+std::string FixedLine(int i, int household) {
+  char text[64];
+  std::snprintf(text, sizeof text, "%03d%d%02d%-10s%5.1f%4.1f", household % 1000, i % 3,
+                i % 7 == 6 ? 99 : (i * 5) % 23, (i % 4 == 0 ? "LONGCODE" + std::to_string(i % 5) : "SHORT").c_str(),
+                (i % 11) * 1.5 - 3.0, 1.0 + (i % 9) * 0.1);
+  return text;
+}
+
+// n records in households of 1 to 4, with line ends eol.
+std::string FixedFile(int n, const std::string& eol) {
+  std::string out;
+  int household = 1;
+  for (int i = 0; i < n; ++i) {
+    if (i % 4 == 0 || i % 7 == 0) ++household;
+    out += FixedLine(i, household) + eol;
+  }
+  return out;
+}
+
+std::vector<VarSpec> FreeVars() {
+  VarSpec id = Cat(1, 3);
+  id.categorical = false;
+  id.hhIdent = true;
+  return {id, Cat(2, 1), Cat(3, 2, "99"), Cat(4, 10, "ZZZZZZZZZZ"), Num(5, 5), Num(6, 4, "", true)};
+}
+
+std::string FreeFile(int n, const std::string& eol, bool quotes) {
+  std::string out = "id;a;b;c;n;w" + eol;
+  int household = 1;
+  for (int i = 0; i < n; ++i) {
+    if (i % 3 == 0) ++household;
+    std::string b = std::to_string((i * 5) % 23);
+    if (quotes && i % 5 == 0) b = "\"" + b + "\"";
+    if (i % 6 == 0) b = " " + b + " ";
+    out += std::to_string(household) + ";" + std::to_string(i % 3) + ";" + b + ";" +
+           (i % 4 == 0 ? "LONG CODE" + std::to_string(i % 5) : "x") + ";" +
+           std::to_string((i % 11) - 3) + "." + std::to_string(i % 10) + ";" +
+           std::to_string(1 + i % 4) + eol;
+  }
+  return out;
+}
+
+std::vector<TableCase> FixedTables() {
+  return {{{2, 3}}, {{2, 4}, true, 6}, {{2, 3, 4}}};
+}
+
+std::string Replace(std::string text, size_t at, const std::string& with) {
+  text.replace(at, with.size(), with);
+  return text;
+}
+
+PassCase Case(const char* name, bool fixed, std::string separator, bool namesLine,
+              std::vector<VarSpec> vars, std::string content, std::vector<TableCase> tables) {
+  PassCase c;
+  c.name = name;
+  c.fixed = fixed;
+  c.separator = std::move(separator);
+  c.namesLine = namesLine;
+  c.vars = std::move(vars);
+  c.content = std::move(content);
+  c.tables = std::move(tables);
+  return c;
+}
+
+std::vector<PassCase> Cases() {
+  std::vector<PassCase> cases;
+  const std::string fixed = FixedFile(2600, "\n");
+  const size_t lineLength = FixedLine(0, 1).size() + 1;
+  cases.push_back(Case("fixed LF", true, "", false, FixedVars(), fixed, FixedTables()));
+  cases.push_back(Case("fixed CR LF", true, "", false, FixedVars(), FixedFile(1200, "\r\n"), FixedTables()));
+  {
+    std::string last = FixedFile(50, "\n");
+    last.pop_back();
+    cases.push_back(Case("fixed last line without end", true, "", false, FixedVars(), last, FixedTables()));
+  }
+  cases.push_back(Case("fixed one line", true, "", false, FixedVars(), FixedLine(1, 1), FixedTables()));
+  cases.push_back(Case("empty file", true, "", false, FixedVars(), "", FixedTables()));
+  cases.push_back(Case("short lines between records", true, "", false, FixedVars(),
+                   FixedLine(0, 1) + "\n\n \r\n" + FixedLine(1, 1) + "\nx\n" + FixedLine(2, 2) + "\n",
+                   FixedTables()));
+  {
+    std::string early = fixed;
+    early.insert(2 * lineLength, "123\n");
+    cases.push_back(Case("wrong length early", true, "", false, FixedVars(), early, FixedTables()));
+    std::string late = fixed;
+    late.insert(2400 * lineLength, "123\n");
+    cases.push_back(Case("wrong length late", true, "", false, FixedVars(), late, FixedTables()));
+    cases.push_back(Case("wrong length first", true, "", false, FixedVars(), fixed.substr(1), FixedTables()));
+  }
+  {
+    // A number that is not one, in the first record and in a late one.
+    cases.push_back(Case("bad number first", true, "", false, FixedVars(), Replace(fixed, 17, "x"), FixedTables()));
+    cases.push_back(Case("bad number late", true, "", false, FixedVars(),
+                     Replace(fixed, 2300 * lineLength + 18, "?"), FixedTables()));
+  }
+  {
+    // Counting meets codes outside the lists of the explored file.
+    PassCase early = Case("value outside its list early", true, "", false, FixedVars(), fixed, FixedTables());
+    early.changed = Replace(fixed, lineLength + 3, "7");
+    early.changes = true;
+    cases.push_back(early);
+    PassCase late = Case("value outside its list late", true, "", false, FixedVars(), fixed, FixedTables());
+    late.changed = Replace(fixed, 2500 * lineLength + 3, "7");
+    late.changes = true;
+    cases.push_back(late);
+    PassCase more = Case("more households than explored", true, "", false, FixedVars(), fixed, FixedTables());
+    more.changed = Replace(Replace(fixed, 10 * lineLength, "998"), 20 * lineLength, "997");
+    more.changes = true;
+    cases.push_back(more);
+    PassCase shorter = Case("file shorter than explored", true, "", false, FixedVars(), fixed, FixedTables());
+    shorter.changed = fixed.substr(0, 300 * lineLength);
+    shorter.changes = true;
+    cases.push_back(shorter);
+  }
+  {
+    // One household of 700 records crossing many chunk edges.
+    std::string big;
+    for (int i = 0; i < 1500; ++i) big += FixedLine(i, i >= 300 && i < 1000 ? 5 : i) + "\n";
+    cases.push_back(Case("long household", true, "", false, FixedVars(), big, FixedTables()));
+  }
+  const std::vector<TableCase> freeTables = {{{2, 3}}, {{3, 4}, true, 6}};
+  cases.push_back(Case("separated LF", false, ";", true, FreeVars(), FreeFile(2200, "\n", false), freeTables));
+  cases.push_back(Case("separated CR LF quotes blanks", false, ";", true, FreeVars(), FreeFile(1300, "\r\n", true),
+                   freeTables));
+  cases.push_back(Case("separated no names line", false, ";", false, FreeVars(),
+                   FreeFile(300, "\n", true).substr(13), freeTables));
+  cases.push_back(Case("separated two-byte separator", false, "::", false,
+                   {Cat(1, 1), Cat(2, 3), Num(3, 4, "", true)},
+                   "1::abc::2.5\n2:: x ::1\n1::\"q\"::3\n", {{{1, 2}, true, 3}}));
+  {
+    std::string free = FreeFile(2200, "\n", false);
+    const size_t at = free.find('\n', free.size() / 2);
+    cases.push_back(Case("separated too few fields late", false, ";", true, FreeVars(),
+                     free.substr(0, at) + "\n1;2;3" + free.substr(at), freeTables));
+    cases.push_back(Case("separated empty last field", false, ";", true, FreeVars(),
+                     free.substr(0, at) + "\n1;2;3;4;5;" + free.substr(at), freeTables));
+  }
+  return cases;
+}
+
+TEST(ThreadedPasses, SameAnswersOnOneThreadAndOnMany) {
+  for (const PassCase& c : Cases()) {
+    SCOPED_TRACE(c.name);
+    const Outcome one = RunCase(c, "1", 0);
+    const bool failed = one.digest.find("explore 0") != std::string::npos ||
+                        one.digest.find("compute 0") != std::string::npos;
+    std::vector<size_t> chunks = {7, 64, 1000, 0};
+    if (c.content.size() < 4000) chunks.push_back(1);
+    for (const size_t chunk : chunks) {
+      SCOPED_TRACE("chunk bytes " + std::to_string(chunk));
+      const int64_t before = ChunkedPassesForTesting();
+      const Outcome many = RunCase(c, "8", chunk);
+      EXPECT_EQ(many.digest, one.digest);
+      EXPECT_FALSE(many.offThread);
+      if (!failed) {
+        // Clean files take the chunked way through every pass and raise the
+        // very percentages of one thread.
+        EXPECT_EQ(many.progress, one.progress);
+        EXPECT_EQ(ChunkedPassesForTesting() - before, c.tables.empty() ? 1 : 2);
+      } else if (!one.progress.empty()) {
+        ASSERT_FALSE(many.progress.empty());
+        EXPECT_EQ(many.progress.back(), one.progress.back());
+        // Exploring ends at 100; counting starts from the front again.
+        for (size_t i = 1; i < many.progress.size(); ++i) {
+          if (many.progress[i - 1] != 100) {
+            EXPECT_GE(many.progress[i], many.progress[i - 1]) << i;
+          }
+        }
+      }
+    }
+  }
+}
+
+TEST(ThreadedPasses, ProgressComesOnTheCallingThreadAsOnOneThread) {
+  PassCase c = Case("progress", true, "", false, FixedVars(), FixedFile(5200, "\n"), FixedTables());
+  const Outcome one = RunCase(c, "1", 0);
+  for (const size_t chunk : {size_t{50}, size_t{4096}}) {
+    const Outcome many = RunCase(c, "8", chunk);
+    EXPECT_FALSE(many.offThread);
+    EXPECT_EQ(many.progress, one.progress);
+  }
+  // A pass that fails late on many threads and is read again in sequence
+  // raises no percentage lower than one it raised before.
+  std::string late = c.content;
+  late.insert(5000 * (FixedLine(0, 1).size() + 1), "12\n");
+  c.content = late;
+  c.tables.clear();
+  const Outcome failed = RunCase(c, "8", 512);
+  ASSERT_FALSE(failed.progress.empty());
+  for (size_t i = 1; i < failed.progress.size(); ++i) EXPECT_GE(failed.progress[i], failed.progress[i - 1]);
+  const Outcome sequential = RunCase(c, "1", 0);
+  EXPECT_EQ(failed.digest, sequential.digest);
+  EXPECT_EQ(failed.progress.back(), sequential.progress.back());
+}
+
+}  // namespace
+}  // namespace zev::test
