@@ -6,13 +6,23 @@
 #include <QPushButton>
 #include <filesystem>
 
-#include "gui/core/dlg_virek_input.h"
 #include "gui/core/open_microdata.h"
 #include "gui/core/qt_services.h"
 #include "gui/core/widget_helpers.h"
 #include "gui/core/working_state.h"
 
 namespace zev::gui {
+namespace {
+
+constexpr const char* kHintBoth =
+    "For changing/inspecting the metadata go to Specify|Metadata\n"
+    "For specifying the combinations go to Specify|Combinations";
+constexpr const char* kHintNoMetadata =
+    "As no metadata file has been specified\n"
+    "specify the metadata file too or\n"
+    "specify the metadata via Specify|Metadata";
+
+}  // namespace
 
 std::string GuessMetadataName(const std::string& microdata) {
   const size_t from = microdata.size() > 5 ? microdata.size() - 5 : 0;
@@ -28,7 +38,7 @@ std::string GuessMetadataName(const std::string& microdata) {
 
 dlgOpenFile::dlgOpenFile(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint) {
   setObjectName(QStringLiteral("dlgOpenFile"));
-  setFixedSize(TwipsToPixels(5625, this), TwipsToPixels(3390, this));
+  SizeTwips(this, 5625, 3390);
   const OpenDlgRec& spec = State().Kel.OpenDlgSpec;
   lblMicrodata = new QLabel(ToQt(spec.Label1), this);
   PlaceTwips(lblMicrodata, "lblMicrodata", 120, 120, 4500, 255);
@@ -45,7 +55,7 @@ dlgOpenFile::dlgOpenFile(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::Cus
   lblInfo = new QLabel(this);
   PlaceTwips(lblInfo, "lblInfo", 120, 1560, 5295, 900);
   lblInfo->setStyleSheet(QStringLiteral("color: red; background-color: #e0e0e0;"));
-  lblInfo->setWordWrap(true);
+  // The hints break their lines themselves, so the label does not wrap.
   CancelButton = new QPushButton(QStringLiteral("Cancel"), this);
   PlaceTwips(CancelButton, "CancelButton", 2880, 2640, 1215, 375);
   OKButton = new QPushButton(QStringLiteral("OK"), this);
@@ -58,6 +68,10 @@ dlgOpenFile::dlgOpenFile(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::Cus
   connect(OKButton, &QPushButton::clicked, this, [this] { OKButton_Click(); });
   connect(CancelButton, &QPushButton::clicked, this, [this] { CancelButton_Click(); });
   connect(txtMetaData, &QLineEdit::textChanged, this, [this] { Hint(); });
+
+  // The window fits the widest and the longest hint alike.
+  lblInfo->setText(QString::fromLatin1(kHintBoth) + QLatin1Char('\n') + QString::fromLatin1(kHintNoMetadata));
+  FitToText(this);
 
   // The load.
   setWindowTitle(ToQt(spec.Caption));
@@ -99,12 +113,9 @@ void dlgOpenFile::Hint() {
   QString hint;
   if (!txtMicrodata->text().isEmpty()) {
     if (!txtMetaData->text().isEmpty()) {
-      hint = QStringLiteral("For changing/inspecting the metadata go to Specify|Metadata\n"
-                            "For specifying the combinations go to Specify|Combinations");
+      hint = QString::fromLatin1(kHintBoth);
     } else {
-      hint = QStringLiteral("As no metadata file has been specified\n"
-                            "specify the metadata file too or\n"
-                            "specify the metadata via Specify|Metadata");
+      hint = QString::fromLatin1(kHintNoMetadata);
     }
   }
   lblInfo->setText(hint);

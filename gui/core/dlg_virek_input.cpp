@@ -2,12 +2,10 @@
 #include "gui/core/dlg_virek_input.h"
 
 #include <QCloseEvent>
-#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QScreen>
 #include <QShowEvent>
 #include <QVBoxLayout>
 
@@ -18,14 +16,6 @@
 #include "gui/core/working_state.h"
 
 namespace zev::gui {
-
-int TwipsToPixels(int twips, const QWidget* widget) {
-  const QScreen* screen = widget != nullptr && widget->screen() != nullptr
-                              ? widget->screen()
-                              : QGuiApplication::primaryScreen();
-  const double dpi = screen != nullptr ? screen->logicalDotsPerInch() : 96.0;
-  return static_cast<int>(twips * dpi / 1440.0 + 0.5);
-}
 
 dlgVirekInput::dlgVirekInput(QWidget* parent) : QDialog(parent) {
   setObjectName(QStringLiteral("dlgVirekInput"));
@@ -51,7 +41,8 @@ dlgVirekInput::dlgVirekInput(QWidget* parent) : QDialog(parent) {
   layout->addWidget(lblInputdlg);
   layout->addWidget(TxtInput);
   layout->addLayout(buttons);
-  setFixedSize(TwipsToPixels(4560, this), TwipsToPixels(1425, this));
+  SizeTwips(this, 4560, 1425);
+  FitToText(this);
 
   connect(OKButton, &QPushButton::clicked, this, [this] { OKButton_Click(); });
 }

@@ -9,6 +9,8 @@
 #include <QDialog>
 #include <string>
 
+#include "gui/core/widget_helpers.h"  // TwipsToPixels, which callers of this header use
+
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -42,9 +44,6 @@ class dlgVirekInput : public QDialog {
   double lowerBound_ = 0;
   bool activated_ = false;
 };
-
-// Pixels for a length in twips on the screen of widget (1440 twips per inch).
-int TwipsToPixels(int twips, const QWidget* widget);
 
 // Shows dlgVirekInput at left, top (twips) with caption, prompt and the
 // default text; returns InputResult.

@@ -9,7 +9,6 @@
 #include <QPushButton>
 #include <QStyle>
 
-#include "gui/core/dlg_virek_input.h"
 #include "gui/core/program_version.h"
 #include "gui/core/qt_services.h"
 #include "gui/core/widget_helpers.h"
@@ -23,10 +22,9 @@ frmAbout::frmAbout(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::MSWindows
   setObjectName(QStringLiteral("frmAbout"));
   setWindowTitle(QStringLiteral("About VIREK"));
   setWindowFlag(Qt::WindowContextHelpButtonHint, false);
-  setFixedSize(TwipsToPixels(5730, this), TwipsToPixels(4230, this));
+  SizeTwips(this, 5730, 4230);
   picIcon = new QLabel(this);
   PlaceTwips(picIcon, "picIcon", 240, 240, 540, 540);
-  picIcon->setPixmap(style()->standardIcon(QStyle::SP_ComputerIcon).pixmap(TwipsToPixels(480, this)));
   Label1 = new QLabel(QStringLiteral("ZE"), this);
   PlaceTwips(Label1, "Label1", 1050, 180, 900, 600);
   Label1->setStyleSheet(QStringLiteral("color: #c00000; font: bold italic 20pt serif;"));
@@ -75,9 +73,18 @@ frmAbout::frmAbout(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::MSWindows
   lblTest->setVisible(true);
   if (State().Kel.TestMode) lblTest->setText(QStringLiteral("Pell"));
   lblTest->update();
+  FitToText(this, [this] { PlaceName(); });
   if (parent != nullptr) {
     move(parent->geometry().center() - QPoint(width() / 2, height() / 2));
   }
+}
+
+void frmAbout::PlaceName() {
+  // "ZE" and "-VIREK" read as one name: each label as wide as its text,
+  // the second starting where the first ends.
+  Label1->resize(Label1->sizeHint().width(), Label1->height());
+  lblTitle->setGeometry(Label1->x() + Label1->width(), lblTitle->y(), lblTitle->sizeHint().width(), lblTitle->height());
+  picIcon->setPixmap(style()->standardIcon(QStyle::SP_ComputerIcon).pixmap(TwipsToPixels(480, this)));
 }
 
 void frmAbout::lblTest_Click() {

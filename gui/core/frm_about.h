@@ -38,6 +38,10 @@ class frmAbout : public QDialog {
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  // Places the two labels of the name side by side by their text widths.
+  void PlaceName();
 };
 
 }  // namespace zev::gui

@@ -7,7 +7,6 @@
 #include <cmath>
 
 #include "engine/runtime/number_scan.h"
-#include "gui/core/dlg_virek_input.h"
 #include "gui/core/qt_services.h"
 #include "gui/core/widget_helpers.h"
 #include "gui/core/services.h"
@@ -17,7 +16,7 @@ namespace zev::gui {
 frmGenerateParam::frmGenerateParam(QWidget* parent) : QDialog(parent) {
   setObjectName(QStringLiteral("frmGenerateParam"));
   setWindowTitle(QStringLiteral("Generate parameters"));
-  setFixedSize(TwipsToPixels(4800, this), TwipsToPixels(2520, this));
+  SizeTwips(this, 4800, 2520);
   PlaceTwips(new QLabel(QStringLiteral("Values used to generate the metadata from a CSV-file "), this), "Label4", 120,
      120, 4560, 300);
   PlaceTwips(new QLabel(QStringLiteral("Separator"), this), "Label1", 120, 540, 2400, 300);
@@ -36,6 +35,7 @@ frmGenerateParam::frmGenerateParam(QWidget* parent) : QDialog(parent) {
   PlaceTwips(CancelButton, "CancelButton", 2400, 1920, 1080, 375);
   CancelButton->setVisible(false);
   connect(OKButton, &QPushButton::clicked, this, [this] { OKButton_Click(); });
+  FitToText(this);
 }
 
 void frmGenerateParam::OKButton_Click() {

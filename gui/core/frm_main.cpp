@@ -19,6 +19,7 @@
 #include <QTimer>
 #include <QToolBar>
 #include <QTreeWidget>
+#include <algorithm>
 #include <cmath>
 
 #include "engine/runtime/number_format.h"
@@ -35,6 +36,7 @@
 #include "gui/core/setting_values.h"
 #include "gui/core/start_up.h"
 #include "gui/core/text_helpers.h"
+#include "gui/core/widget_helpers.h"
 #include "gui/core/working_state.h"
 
 namespace zev::gui {
@@ -73,7 +75,25 @@ frmMain::frmMain(QWidget* parent) : QMainWindow(parent) {
   BuildToolbar();
   BuildStatusBar();
   BuildPanes();
-  setMinimumSize(PixelsFromTwips(6500), PixelsFromTwips(4500));
+
+  // The stored geometry and the font factor come before the splash: a
+  // minimum size set once the splash has made the window's handle would go
+  // to the window system again for nothing.
+  restoredTwips_ = QRect(SettingWholeNumber("Settings", "MainLeft", 1000), SettingWholeNumber("Settings", "MainTop", 1000),
+                         SettingWholeNumber("Settings", "MainWidth", 6500),
+                         SettingWholeNumber("Settings", "MainHeight", 6500));
+  ghostLeft_ = static_cast<float>(SettingWholeNumber("Settings", "PicSplitter", 3000));
+  // At each factor tried: the stored geometry, the layout with the splitter
+  // at the stored place, and the first headers made afresh so that their
+  // column shares follow the panes.
+  FitToText(this, [this] {
+    PlaceRestoredGeometry();
+    float x = ghostLeft_;
+    SizeControls(x);
+    ListView1->setColumnCount(0);
+    ListView2->setColumnCount(0);
+    PrepareListBoxHeaders(1, 1);
+  });
 
   // The load, in its order.
   HelpFile = ProgramFolder() + "/ZEVIREK.html";
@@ -81,15 +101,7 @@ frmMain::frmMain(QWidget* parent) : QMainWindow(parent) {
     frmSplash splash(this);
     Modal().Show(splash);
   }
-  move(PixelsFromTwips(SettingWholeNumber("Settings", "MainLeft", 1000)),
-       PixelsFromTwips(SettingWholeNumber("Settings", "MainTop", 1000)));
-  resize(PixelsFromTwips(SettingWholeNumber("Settings", "MainWidth", 6500)),
-         PixelsFromTwips(SettingWholeNumber("Settings", "MainHeight", 6500)));
   State().Kel.TestMode = SettingTruth("Settings", "Pell", false);
-  ghostLeft_ = static_cast<float>(SettingWholeNumber("Settings", "PicSplitter", 3000));
-  float x = ghostLeft_;
-  SizeControls(x);
-  PrepareListBoxHeaders(1, 1);
   State().Kel.DataDir = ProgramFolder() + "/";
   ResetGlobals();
   StartUp();
@@ -128,10 +140,28 @@ void frmMain::CreateComponents() {
   tavelornCookie_ = TavelornDll->Advise(tavelornSink_.get());
 }
 
-double frmMain::TwipsPerPixel() const {
-  const QScreen* s = screen() != nullptr ? screen() : QGuiApplication::primaryScreen();
-  const double dpi = s != nullptr ? s->logicalDotsPerInch() : 96.0;
-  return 1440.0 / (dpi > 0 ? dpi : 96.0);
+double frmMain::TwipsPerPixel() const { return gui::TwipsPerPixel(this); }
+
+void frmMain::PlaceRestoredGeometry() {
+  setMinimumSize(PixelsFromTwips(6500), PixelsFromTwips(4500));
+  // Every toolbar button shows at the stored size: when the toolbar needs
+  // more, the width grows in pixels and the stored twips stay as they are.
+  const int width = std::max(PixelsFromTwips(restoredTwips_.width()), tbToolBar->sizeHint().width());
+  move(PixelsFromTwips(restoredTwips_.x()), PixelsFromTwips(restoredTwips_.y()));
+  resize(width, PixelsFromTwips(restoredTwips_.height()));
+  placedGeometry_ = QRect(pos(), size());
+}
+
+QRect frmMain::GeometryTwips() const {
+  // A value the user did not change is written back as it was read, so
+  // that the conversion to pixels and back cannot drift.
+  auto twips = [this](int now, int placed, int restored) {
+    return now == placed ? restored : static_cast<int>(std::lround(now * TwipsPerPixel()));
+  };
+  return QRect(twips(pos().x(), placedGeometry_.x(), restoredTwips_.x()),
+               twips(pos().y(), placedGeometry_.y(), restoredTwips_.y()),
+               twips(width(), placedGeometry_.width(), restoredTwips_.width()),
+               twips(height(), placedGeometry_.height(), restoredTwips_.height()));
 }
 
 int frmMain::PixelsFromTwips(double twips) const {
@@ -216,12 +246,11 @@ void frmMain::Unload() {
     if (*it != this && (*it)->isVisible()) (*it)->close();
   }
   if (!isMinimized()) {
-    const double tpp = TwipsPerPixel();
-    auto twips = [tpp](int pixels) { return FormatInt(static_cast<int64_t>(std::lround(pixels * tpp))); };
-    Settings().SaveSetting("Settings", "MainLeft", twips(pos().x()));
-    Settings().SaveSetting("Settings", "MainTop", twips(pos().y()));
-    Settings().SaveSetting("Settings", "MainWidth", twips(width()));
-    Settings().SaveSetting("Settings", "MainHeight", twips(height()));
+    const QRect twips = GeometryTwips();
+    Settings().SaveSetting("Settings", "MainLeft", FormatInt(twips.x()));
+    Settings().SaveSetting("Settings", "MainTop", FormatInt(twips.y()));
+    Settings().SaveSetting("Settings", "MainWidth", FormatInt(twips.width()));
+    Settings().SaveSetting("Settings", "MainHeight", FormatInt(twips.height()));
     Settings().SaveSetting("Settings", "PicSplitter",
                            FormatInt(static_cast<int64_t>(std::lround(ghostLeft_))));
   }

@@ -7,7 +7,8 @@
 // and the remembered extensions.
 //
 // Layout values (settings, splitter, column widths) stay in twips and are
-// converted at the widget edge with 1440 / logical DPI twips per pixel.
+// converted at the widget edge with 1440 / logical DPI twips per pixel and
+// the window's font factor (FitToText, widget_helpers.h).
 // The members and procedures other windows use carry the names they know
 // them by. Command handlers are split by subject: main_commands.cpp (menus,
 // toolbar, status bar, progress), result_panes.cpp (panes and layout),
@@ -17,6 +18,7 @@
 #include <QElapsedTimer>
 #include <QMainWindow>
 #include <QPointer>
+#include <QRect>
 #include <array>
 #include <cstdint>
 #include <memory>
@@ -182,8 +184,11 @@ class frmMain : public QMainWindow {
   float GhostLeft() const { return ghostLeft_; }
   bool FirstActivation() const { return firstActivation_; }
 
-  // Twips per pixel on this window's screen.
+  // Twips per pixel on this window's screen, its font factor included.
   double TwipsPerPixel() const;
+  // The window's place and size in twips as the unload writes them: a
+  // value the user did not change since the load is the one read then.
+  QRect GeometryTwips() const;
 
   // The one progress handler of the components: moves ProgressBar1 of the
   // busy window frm and lets pending events through.
@@ -205,9 +210,10 @@ class frmMain : public QMainWindow {
   void BuildToolbar();
   void BuildStatusBar();
   void BuildPanes();
+  void PlaceRestoredGeometry();
   void CreateComponents();
   void ApplyTestModeItems();
-  void ToolbarHint(QObject* watched);
+  void ToolbarHint(QObject* watched, QEvent* e);
   void UpdateClock();
   int PixelsFromTwips(double twips) const;
   double WidthTwips(const QWidget* widget) const;
@@ -224,6 +230,8 @@ class frmMain : public QMainWindow {
   bool firstActivation_ = false;
   bool unloaded_ = false;
   bool dragging_ = false;
+  QRect restoredTwips_;   // the stored place and size, twips
+  QRect placedGeometry_;  // where the load put the window, pixels
   float splitterLeft_ = 3000;  // imgSplitter's left, twips
   float ghostLeft_ = 3000;     // PicSplitter's left, twips
   QTimer* clock_ = nullptr;

@@ -19,13 +19,16 @@ namespace zev::gui {
 
 frmSplash::frmSplash(QWidget* parent) : QDialog(parent, Qt::SplashScreen | Qt::FramelessWindowHint) {
   setObjectName(QStringLiteral("frmSplash"));
-  setFixedSize(TwipsToPixels(6000, this), TwipsToPixels(3600, this));
+  SizeTwips(this, 6000, 3600);
+  // The texts lie on the picture: they are its children.
+  Picture1 = new QLabel(this);
+  PlaceTwips(Picture1, "Picture1", 0, 0, 6000, 3600);
+  Picture1->installEventFilter(this);
   auto place = [this](QLabel* label, const char* name, int left, int top, int width, int height) {
+    label->setParent(Picture1);
     PlaceTwips(label, name, left, top, width, height);
     label->installEventFilter(this);
   };
-  Picture1 = new QLabel(this);
-  place(Picture1, "Picture1", 0, 0, 6000, 3600);
   Picture1->setFrameShape(QFrame::Box);
   Picture1->setStyleSheet(QStringLiteral("background-color: #f4f1e8;"));
 
@@ -36,9 +39,12 @@ frmSplash::frmSplash(QWidget* parent) : QDialog(parent, Qt::SplashScreen | Qt::F
   place(Label2, "Label2", 2100, 600, 3600, 1000);
   Label2->setStyleSheet(QStringLiteral("font: bold 40pt sans-serif;"));
 
-  auto* line = new QFrame(this);
+  auto* line = new QFrame(Picture1);
   line->setFrameShape(QFrame::HLine);
-  line->setGeometry(TwipsToPixels(600, this), TwipsToPixels(1750, this), TwipsToPixels(4800, this), 2);
+  auto placeLine = [this, line] {
+    line->setGeometry(TwipsToPixels(600, this), TwipsToPixels(1750, this), TwipsToPixels(4800, this), 2);
+  };
+  placeLine();
 
   lblVersion = new QLabel(this);
   place(lblVersion, "lblVersion", 600, 1900, 4800, 300);
@@ -59,6 +65,7 @@ frmSplash::frmSplash(QWidget* parent) : QDialog(parent, Qt::SplashScreen | Qt::F
   connect(Timer1, &QTimer::timeout, this, [this] { Timer1_Timer(); });
   Timer1->start();
   lblBuild->setText(ToQt(BuildText()));
+  FitToText(this, placeLine);
 
   if (const QScreen* s = QGuiApplication::primaryScreen()) {
     move(s->availableGeometry().center() - rect().center());

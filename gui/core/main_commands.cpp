@@ -428,7 +428,12 @@ void frmMain::VirOcx_UpdateProgress(int16_t Perc) { ShowProgress(Perc); }
 // the busy window of its commands, is open.
 void frmMain::TavelornDll_UpdateProgress(int16_t Perc) { ShowProgress(Perc); }
 
-void frmMain::ToolbarHint(QObject* watched) {
+void frmMain::ToolbarHint(QObject* watched, QEvent* e) {
+  // A move a button does not take passes up to the toolbar: the hint is
+  // then that of the button under the pointer, empty over the bare bar.
+  if (watched == tbToolBar && e->type() == QEvent::MouseMove) {
+    if (QWidget* under = tbToolBar->childAt(static_cast<QMouseEvent*>(e)->position().toPoint())) watched = under;
+  }
   QString hint;
   for (int i = 1; i <= kToolbarButtons; ++i) {
     if (tbButton[i] != nullptr && tbToolBar->widgetForAction(tbButton[i]) == watched) {
@@ -443,12 +448,13 @@ bool frmMain::eventFilter(QObject* watched, QEvent* e) {
   const QEvent::Type type = e->type();
   if (type == QEvent::Enter || type == QEvent::MouseMove) {
     if (watched == tbToolBar || (watched->parent() == tbToolBar && watched->isWidgetType())) {
-      ToolbarHint(watched);
+      ToolbarHint(watched, e);
     } else if (watched == centralWidget()) {
       if (!sbPanel[1]->text().isEmpty()) sbPanel[1]->clear();
     }
   }
-  if (watched == centralWidget() && type == QEvent::Resize && !isMinimized()) {
+  if ((watched == centralWidget() && type == QEvent::Resize && !isMinimized()) ||
+      (watched == cmdTib && (type == QEvent::ShowToParent || type == QEvent::HideToParent))) {
     float x = splitterLeft_;
     SizeControls(x);
   }

@@ -82,6 +82,7 @@ void frmMain::BuildPanes() {
   lblProgress = new QLabel(central);
   lblProgress->setObjectName(QStringLiteral("lblProgress"));
   lblProgress->setStyleSheet(QStringLiteral("color: red;"));
+  MarkRunTimeText(lblProgress);
 
   lblLeft = new QLabel(QStringLiteral(" # unsafe combinations in each dimension"), central);
   lblLeft->setObjectName(QStringLiteral("lblLeft"));
@@ -114,6 +115,7 @@ void frmMain::BuildPanes() {
   cmdTib = new QPushButton(QStringLiteral("Tib"), central);
   cmdTib->setObjectName(QStringLiteral("cmdTib"));
   cmdTib->setDefault(true);
+  cmdTib->installEventFilter(this);
   connect(cmdTib, &QPushButton::clicked, this, [this] { cmdTib_Click(); });
 }
 
@@ -129,8 +131,13 @@ void frmMain::SizeControls(float& x) {
   const double rightLeft = x + kSplitterTwips;
   const double rightWidth = std::max(0.0, width - (x + 170));
   const int labelHeight = PixelsFromTwips(kLabelTwips);
+  // The quick-start button, when shown, takes the right end of the label
+  // row, where it covers neither pane nor label.
+  const int tibWidth = cmdTib->isVisibleTo(this) ? cmdTib->sizeHint().width() : 0;
   lblLeft->setGeometry(0, 0, PixelsFromTwips(x), labelHeight);
-  lblRight->setGeometry(PixelsFromTwips(rightLeft + 20), 0, PixelsFromTwips(std::max(0.0, rightWidth - 40)),
+  const int rightLabelLeft = PixelsFromTwips(rightLeft + 20);
+  const int rightLabelWidth = PixelsFromTwips(std::max(0.0, rightWidth - 40));
+  lblRight->setGeometry(rightLabelLeft, 0, std::max(0, std::min(rightLabelWidth, surface->width() - tibWidth - rightLabelLeft)),
                         labelHeight);
   const int top = lblLeft->y() + lblLeft->height();
   const int paneHeight = std::max(0, PixelsFromTwips(height) - top);
@@ -139,9 +146,7 @@ void frmMain::SizeControls(float& x) {
   ListView2->setGeometry(PixelsFromTwips(rightLeft), top, PixelsFromTwips(rightWidth), paneHeight);
   lblProgress->setGeometry(ListView1->geometry());
   lblProgress->lower();
-  const QSize tib = cmdTib->sizeHint();
-  cmdTib->setGeometry(surface->width() - tib.width() - 4, std::max(0, surface->height() - tib.height() - 4),
-                      tib.width(), tib.height());
+  cmdTib->setGeometry(surface->width() - tibWidth, 0, tibWidth, labelHeight);
   splitterLeft_ = x;
 }
 

@@ -51,14 +51,15 @@ Specmetadata::Specmetadata(QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint) {
   setObjectName(QStringLiteral("Specmetadata"));
   setWindowTitle(QStringLiteral("Specify metadata"));
-  setFixedSize(TwipsToPixels(8055, this), TwipsToPixels(5505, this));
+  SizeTwips(this, 8055, 5505);
   BuildControls();
-  if (parent != nullptr) move(parent->geometry().center() - QPoint(width() / 2, height() / 2));
 
   // The load.
   filling_ = true;
   for (int i = 0; i <= 100; ++i) cmbLocalSuppressWeight->addItem(QString::number(i));
   filling_ = false;
+  FitToText(this);
+  if (parent != nullptr) move(parent->geometry().center() - QPoint(width() / 2, height() / 2));
   current_ = 0;
   LayoutForKind();
   FillList();
@@ -124,7 +125,7 @@ void Specmetadata::BuildControls() {
   for (int i = 0; i <= 5; ++i) cmbIdLevel->addItem(QString::number(i));
   lblSuppressWeight = label(fraOptions, "lblSuppressWeight", "Weight for local suppression:", 120, 960, 2350);
   lblSuppressWeight->setWordWrap(true);
-  lblSuppressWeight->setFixedHeight(TwipsToPixels(420, this));
+  PlaceTwips(lblSuppressWeight, "lblSuppressWeight", 120, 960, 2350, 420);
   cmbLocalSuppressWeight = new QComboBox;
   at(cmbLocalSuppressWeight, fraOptions, "cmbLocalSuppressWeight", 120, 1380, 900, 315);
 
@@ -164,6 +165,7 @@ void Specmetadata::BuildControls() {
   label(this, "lblRelated", "Related to", 5400, 3600, 2400);
   cmbRelated = new QComboBox;
   at(cmbRelated, this, "cmbRelated", 5400, 3900, 2535, 315);
+  MarkRunTimeText(cmbRelated);  // the variable names
 
   OKButton = new QPushButton(QStringLiteral("OK"));
   at(OKButton, this, "OKButton", 5400, buttons, 1200, 375);
@@ -275,6 +277,7 @@ void Specmetadata::LayoutForKind() {
   filling_ = false;
   cmdUp->setVisible(true);
   cmdDown->setVisible(true);
+  FollowMissingBoxes();
 }
 
 void Specmetadata::FillList() {
@@ -306,8 +309,6 @@ void Specmetadata::ApplyCategoryRules() {
     }
     if (!spssMode_) chkCodelistFile->setEnabled(categorical);
     ApplyCodelistRule();
-    lblMiss1->setEnabled(fraMissings->isEnabled());
-    lblMiss2->setEnabled(fraMissings->isEnabled());
     const bool before = chkCategorical->isChecked();
     const bool beforeNumeric = chkNumerical->isChecked();
     if (optStatus[2]->isChecked()) {
@@ -327,9 +328,16 @@ void Specmetadata::ApplyCategoryRules() {
       chkNumerical->setEnabled(true);
       fraMissings->setEnabled(true);
     }
+    FollowMissingBoxes();
     // A box the type rule changed counts as clicked: its rules run again.
     if (before == chkCategorical->isChecked() && beforeNumeric == chkNumerical->isChecked()) break;
   }
+}
+
+void Specmetadata::FollowMissingBoxes() {
+  // After the frame's state is set: the labels read like their boxes.
+  lblMiss1->setEnabled(txtMiss1->isEnabled());
+  lblMiss2->setEnabled(txtMiss2->isEnabled());
 }
 
 void Specmetadata::ShowVariable(int32_t v) {

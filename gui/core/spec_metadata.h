@@ -112,6 +112,8 @@ class Specmetadata : public QDialog {
   void StoreCurrent();
   void SelectVariable(int32_t v);
   void ApplyCategoryRules();
+  // The labels of the missing codes take the enabled state of their boxes.
+  void FollowMissingBoxes();
   void ApplyCodelistRule();
   void ListSelectionChanged();
   bool CheckFreeDatafields();

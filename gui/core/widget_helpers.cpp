@@ -1,4 +1,5 @@
-// Widget helpers; see widget_helpers.h.
+// Widget helpers; see widget_helpers.h. The twips geometry and its font
+// factor are in twips_geometry.cpp.
 #include "gui/core/widget_helpers.h"
 
 #include <QApplication>
@@ -10,7 +11,6 @@
 #include <utility>
 #include <vector>
 
-#include "gui/core/dlg_virek_input.h"
 #include "gui/core/qt_services.h"
 #include "gui/core/text_helpers.h"
 #include "gui/core/working_state.h"
@@ -34,12 +34,6 @@ void SetPointer(QWidget* target, const std::string& mode) {
   } else {
     target->unsetCursor();
   }
-}
-
-void PlaceTwips(QWidget* control, const char* name, int left, int top, int width, int height) {
-  control->setObjectName(QString::fromLatin1(name));
-  control->setGeometry(TwipsToPixels(left, control), TwipsToPixels(top, control), TwipsToPixels(width, control),
-                       TwipsToPixels(height, control));
 }
 
 void SetEnabledLook(QWidget* control, bool enabled) {
