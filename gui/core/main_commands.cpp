@@ -36,6 +36,7 @@
 #include "gui/core/spec_metadata.h"
 #include "gui/core/var_lookup.h"
 #include "gui/core/working_state.h"
+#include "gui/protect/frm_micro_aggregation.h"
 
 namespace zev::gui {
 namespace {
@@ -335,11 +336,15 @@ void frmMain::mnuModifyNumVar_Click() {
 }
 
 void frmMain::mnuModifyMicroaggregation_Click() {
-  // The microaggregation window (MAType 1) is shown here.
+  frmMicroAggregation window(*VirOcx, *TavelornDll, 1, this);
+  frm = &window;
+  Modal().Show(window);
 }
 
 void frmMain::mnuModifyRankSwap_Click() {
-  // The microaggregation window (MAType 2) is shown here.
+  frmMicroAggregation window(*VirOcx, *TavelornDll, 2, this);
+  frm = &window;
+  Modal().Show(window);
 }
 
 void frmMain::mnuModifySullivan_Click() {

@@ -1,9 +1,13 @@
 // Fakes of the three components for the window tests. The engine fake
 // answers the unsafe-combination queries from tables a test fills in,
 // counts CleanAll, and keeps its progress sink so a test can raise events;
-// every other operation fails.
+// every other operation fails unless a test scripts it. The calls a test
+// scripts are recorded in `calls` (one line each, arguments in order), so a
+// test can compare whole call sequences.
 #pragma once
 
+#include <functional>
+#include <cstdio>
 #include <map>
 #include <memory>
 #include <string>
@@ -33,6 +37,20 @@ class FakeEngine : public INewZeVirCtrl {
   int cleanAllCalls = 0;
   int householdRiskCalls = 0;
   _INewZeVirCtrlEvents* sink = nullptr;
+  // Recorded calls of the scripted operations below.
+  std::vector<std::string> calls;
+  // WriteVariablesInFile: its answer; when true the extract is written empty.
+  bool writeVariablesOk = false;
+  int32_t writeVariablesError = 0;
+  int32_t numberOfRecords = 0;
+  // GetMinMaxValue per variable; a variable without an entry fails.
+  std::map<int32_t, std::pair<double, double>> minMax;
+  // PRAM: GetVarCode answers from pramCodes (per variable: code, percentage);
+  // the setters answer from these flags; setPramValueFailsAt fails that code.
+  std::map<int32_t, std::vector<std::pair<std::string, int32_t>>> pramCodes;
+  bool setPramVarOk = true;
+  bool closePramVarOk = true;
+  int32_t setPramValueFailsAt = 0;
 
   bool SetNumberVar(int32_t) noexcept override { return false; }
   bool SetVariable(int32_t, int32_t, int32_t, int32_t, const std::string&, const std::string&, bool, bool,
@@ -77,24 +95,55 @@ class FakeEngine : public INewZeVirCtrl {
   bool UndoRecode(int32_t) noexcept override { return false; }
   bool DoTruncate(int32_t, int32_t) noexcept override { return false; }
   void ApplyRecode() noexcept override {}
-  bool WriteVariablesInFile(const std::string&, const std::string&, int32_t, const int32_t*, const std::string&,
-                            int32_t&) noexcept override {
-    return false;
+  bool WriteVariablesInFile(const std::string&, const std::string& out, int32_t nvar, const int32_t*,
+                            const std::string&, int32_t& ErrorCode) noexcept override {
+    calls.push_back("WriteVariablesInFile " + std::to_string(nvar));
+    if (!writeVariablesOk) {
+      ErrorCode = writeVariablesError;
+      return false;
+    }
+    if (std::FILE* f = std::fopen(out.c_str(), "wb")) std::fclose(f);
+    return true;
   }
   void SetInFileInfo(bool, const std::string&, bool) noexcept override {}
-  int32_t NumberofRecords() noexcept override { return 0; }
+  int32_t NumberofRecords() noexcept override { return numberOfRecords; }
   void SetOutFileInfo(bool, const std::string&, const std::string&, bool) noexcept override {}
   void CleanAll() noexcept override { ++cleanAllCalls; }
   bool SetNumberOfChangeFiles(int32_t) noexcept override { return false; }
   bool SetBirThreshold(int32_t, double, int32_t&) noexcept override { return false; }
   bool SetCodingTop(int32_t, double, const std::string&, bool) noexcept override { return false; }
   bool SetCodingBottom(int32_t, double, const std::string&, bool) noexcept override { return false; }
-  bool GetMinMaxValue(int32_t, double&, double&) noexcept override { return false; }
-  bool ClosePramVar(int32_t) noexcept override { return false; }
-  bool SetPramVar(int32_t, int32_t, bool) noexcept override { return false; }
-  bool SetPramValue(int32_t, int32_t) noexcept override { return false; }
+  bool GetMinMaxValue(int32_t VarIndex, double& Min, double& Max) noexcept override {
+    calls.push_back("GetMinMaxValue " + std::to_string(VarIndex));
+    const auto it = minMax.find(VarIndex);
+    if (it == minMax.end()) return false;
+    Min = it->second.first;
+    Max = it->second.second;
+    return true;
+  }
+  bool ClosePramVar(int32_t VarIndex) noexcept override {
+    calls.push_back("ClosePramVar " + std::to_string(VarIndex));
+    return closePramVarOk;
+  }
+  bool SetPramVar(int32_t VarIndex, int32_t BandWidth, bool Undo) noexcept override {
+    calls.push_back("SetPramVar " + std::to_string(VarIndex) + " " + std::to_string(BandWidth) + " " +
+                    (Undo ? "true" : "false"));
+    return setPramVarOk;
+  }
+  bool SetPramValue(int32_t CodeIndex, int32_t Value) noexcept override {
+    calls.push_back("SetPramValue " + std::to_string(CodeIndex) + " " + std::to_string(Value));
+    return CodeIndex != setPramValueFailsAt;
+  }
   bool GetTableUC(int32_t, int32_t, bool&, int32_t&, int32_t*) noexcept override { return false; }
-  bool GetVarCode(int32_t, int32_t, std::string&, int32_t&) noexcept override { return false; }
+  bool GetVarCode(int32_t VarIndex, int32_t CodeIndex, std::string& Code, int32_t& PramPerc) noexcept override {
+    const auto it = pramCodes.find(VarIndex);
+    if (it == pramCodes.end() || CodeIndex < 1 || CodeIndex > static_cast<int32_t>(it->second.size())) {
+      return false;
+    }
+    Code = it->second[static_cast<size_t>(CodeIndex - 1)].first;
+    PramPerc = it->second[static_cast<size_t>(CodeIndex - 1)].second;
+    return true;
+  }
   bool GetVarProperties(int32_t, int32_t&, int32_t&, int32_t&, double&, int32_t&, std::string&, std::string&,
                         int32_t&, int32_t&) noexcept override {
     return false;
@@ -126,16 +175,46 @@ class FakeEngine : public INewZeVirCtrl {
   void Unadvise(int32_t) noexcept override { sink = nullptr; }
 };
 
+// The numerical library fake fails both methods unless a test scripts them:
+// result is the answer, outputLines the number of lines "1.000000" written to
+// the output file before answering (none when negative), progressEvents the
+// UpdateProgress events raised first (Perc = i * 100 / progressEvents), and
+// duringCall runs inside the call (to post events while it works).
 class FakeTavelorn : public ITavelornCtrl {
  public:
   _ITavelornCtrlEvents* sink = nullptr;
-  bool DoMicroAggregation(const std::string&, const std::string&, int32_t, const std::string&, int32_t, int32_t,
-                          int32_t, int32_t*) noexcept override {
-    return false;
+  std::vector<std::string> calls;
+  bool result = false;
+  int32_t outputLines = -1;
+  int32_t progressEvents = 0;
+  int32_t rankSwapErrorCode = -1;  // written to ErrorCode when 0 or more
+  std::function<void()> duringCall;
+
+  bool DoMicroAggregation(const std::string&, const std::string& out, int32_t nVar, const std::string& sep,
+                          int32_t k, int32_t groups, int32_t type, int32_t*) noexcept override {
+    calls.push_back("DoMicroAggregation " + std::to_string(nVar) + " " + sep + " " + std::to_string(k) + " " +
+                    std::to_string(groups) + " " + std::to_string(type));
+    return Run(out);
   }
-  bool DoRankSwap(const std::string&, const std::string&, const std::string&, int32_t, int32_t,
-                  int32_t&) noexcept override {
-    return false;
+  bool DoRankSwap(const std::string&, const std::string& out, const std::string& sep, int32_t nVar, int32_t perc,
+                  int32_t& ErrorCode) noexcept override {
+    calls.push_back("DoRankSwap " + sep + " " + std::to_string(nVar) + " " + std::to_string(perc));
+    if (rankSwapErrorCode >= 0) ErrorCode = rankSwapErrorCode;
+    return Run(out);
+  }
+  bool Run(const std::string& out) {
+    for (int32_t i = 1; i <= progressEvents; ++i) {
+      if (sink != nullptr) sink->UpdateProgress(static_cast<int16_t>(int64_t{i} * 100 / progressEvents));
+      if (i == progressEvents / 2 && duringCall) duringCall();
+    }
+    if (progressEvents == 0 && duringCall) duringCall();
+    if (outputLines >= 0) {
+      if (std::FILE* f = std::fopen(out.c_str(), "wb")) {
+        for (int32_t i = 0; i < outputLines; ++i) std::fputs(i + 1 < outputLines ? "1.000000\n" : "1.000000", f);
+        std::fclose(f);
+      }
+    }
+    return result;
   }
   int32_t Advise(_ITavelornCtrlEvents* s) noexcept override {
     sink = s;
