@@ -17,7 +17,6 @@
 
 #include "engine/runtime/number_scan.h"
 #include "gui/core/busy_guard.h"
-#include "gui/core/dlg_virek_input.h"
 #include "gui/core/qt_services.h"
 #include "gui/core/replace_file.h"
 #include "gui/core/services.h"
@@ -154,6 +153,13 @@ frmMicroAggregation::frmMicroAggregation(INewZeVirCtrl& engine, ITavelornCtrl& t
   chkOptimal->setVisible(MAType == 1);
   listSel->clear();
   ChkOptimalActive();
+  MarkRunTimeText(lblProgress);
+  FitToText(this, [this] { PlaceWindow(); });
+}
+
+void frmMicroAggregation::PlaceWindow() {
+  setMinimumSize(TwipsToPixels(6045, this), TwipsToPixels(5730, this));
+  resize(TwipsToPixels(7000, this), TwipsToPixels(6000, this));
   for (QTreeWidget* list : {ListAll, listSel}) list->setColumnWidth(0, static_cast<int>(list->width() * 0.95));
 }
 
@@ -161,8 +167,7 @@ frmMicroAggregation::~frmMicroAggregation() = default;
 
 void frmMicroAggregation::PrepareForType() {
   cmdSep->hide();
-  setMinimumSize(TwipsToPixels(6045, this), TwipsToPixels(5730, this));
-  resize(TwipsToPixels(7000, this), TwipsToPixels(6000, this));
+  PlaceWindow();
   // Every frame is parked out of sight; the type's frame comes to its place.
   for (QGroupBox* frame : {frmMA, frmRank, frmSullivan}) frame->hide();
   QGroupBox* shown = MAType == 1 || MAType == 3 ? frmMA : MAType == 5 ? frmSullivan : frmRank;

@@ -117,6 +117,9 @@ class frmMicroAggregation : public QDialog {
   void reject() override;
 
  private:
+  // The window's size (7000 x 6000 twips, at least 6045 x 5730) and the
+  // lists' column widths.
+  void PlaceWindow();
   // The controls of frmSullivan (frm_micro_aggregation_roads.cpp).
   void BuildSullivanControls();
   // The roads after the busy state. Each returns true when its change file

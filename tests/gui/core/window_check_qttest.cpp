@@ -26,6 +26,7 @@
 #include <QSet>
 #include <QTest>
 #include <QToolBar>
+#include <QTreeWidget>
 #include <functional>
 #include <memory>
 #include <set>
@@ -41,6 +42,7 @@
 #include "gui/core/metadata_file.h"
 #include "gui/core/spec_metadata.h"
 #include "gui/core/widget_helpers.h"
+#include "gui/protect/frm_micro_aggregation.h"
 #include "window_fixture.h"
 
 using namespace zev::gui;
@@ -61,6 +63,24 @@ void OpenFixedPair(WindowFixture& fx) {
   kel.FilesChosen = 1;
   ResetGlobals();
   LeesRDX();
+}
+
+// Fake components for the windows that take them; they outlive every window.
+FakeEngine& SharedEngine() {
+  static FakeEngine engine;
+  return engine;
+}
+FakeTavelorn& SharedTavelorn() {
+  static FakeTavelorn tavelorn;
+  return tavelorn;
+}
+
+std::unique_ptr<QWidget> MicroAggregation(WindowFixture& fx, int32_t maType) {
+  OpenFixedPair(fx);
+  auto window = std::make_unique<frmMicroAggregation>(SharedEngine(), SharedTavelorn(), maType);
+  window->ListAll->topLevelItem(0)->setSelected(true);
+  window->cmdMoveAToB_Click();
+  return window;
 }
 
 struct WindowCase {
@@ -117,6 +137,10 @@ std::vector<WindowCase> Windows() {
          return std::make_unique<Specmetadata>();
        }},
       {"frmGenerateParam", "default", [](WindowFixture&) { return std::make_unique<frmGenerateParam>(); }},
+      {"frmMicroAggregation", "microaggregation", [](WindowFixture& fx) { return MicroAggregation(fx, 1); }},
+      {"frmMicroAggregation", "rankSwapping", [](WindowFixture& fx) { return MicroAggregation(fx, 2); }},
+      {"frmMicroAggregation", "qualitative", [](WindowFixture& fx) { return MicroAggregation(fx, 3); }},
+      {"frmMicroAggregation", "sullivan", [](WindowFixture& fx) { return MicroAggregation(fx, 5); }},
   };
 }
 
