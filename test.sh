@@ -3,7 +3,8 @@
 set -euo pipefail
 cd "$(dirname "$0")"
 source scripts/deps.sh
-zev_install_packages
+# PSPP reads back the SPSS system files the tests write.
+zev_install_packages pspp
 
 export QT_QPA_PLATFORM=offscreen
 build=build/test

@@ -5,6 +5,7 @@ ZEV_PACKAGES=(
   build-essential cmake ninja-build pkg-config
   googletest libgtest-dev
   qt6-base-dev qt6-charts-dev
+  libreadstat-dev
 )
 
 zev_install_packages() {
