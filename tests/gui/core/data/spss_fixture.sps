@@ -13,7 +13,7 @@ END DATA.
 FORMATS REGION (N2) /INCOME WGT (F8.2).
 VARIABLE LABELS AGE 'Age in years' /INCOME 'Yearly income' /CITY 'Ort'.
 VALUE LABELS SEX 'M' 'Male' 'F' 'Female' 'XX' 'Unknown'
- /REGION 3 'North' 4 'South' 7 'East' 12 'A label of 150 bytes, longer than the 120 bytes a value label may hold, so the writer cuts it at a character boundary: Ende äääääääääääää'
+ /REGION 3 'North' 4 'South' 7 'East' 12 'A label of 150 bytes, longer than the 120 bytes a value label may hold, so it is cut:  äääääääääääääääääääääääääääääää.'
  /CODE16 'abc' 'Code abc' 'ghi' 'Code ghi'
  /CODE10 'def' 'Code def'.
 MISSING VALUES AGE (98, 99) /INCOME (-1) /SEX ('XX') /RNG (1 THRU 5) /RNGV (1 THRU 5, 9).
