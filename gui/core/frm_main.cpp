@@ -34,6 +34,8 @@
 #include "gui/core/sample_files.h"
 #include "gui/core/services.h"
 #include "gui/core/setting_values.h"
+#include "gui/core/spss_bridge.h"
+#include "gui/core/spss_progress.h"
 #include "gui/core/start_up.h"
 #include "gui/core/text_helpers.h"
 #include "gui/core/widget_helpers.h"
@@ -210,7 +212,22 @@ void frmMain::DoeAlsTib() {
                    kMsgInformation, kAppTitle);
     return;
   }
+  // Without the dictionary every width is 0 and Calculate tables refuses.
+  if (kel.FileType == 4 && !OpenSpssDictionary()) return;
   DoQuickStart();
+}
+
+bool frmMain::OpenSpssDictionary() {
+  ListView1->hide();
+  bool ok = false;
+  {
+    WorkbenchBusyScope busy;
+    LabelSpssProgress progress(lblProgress, nullptr);
+    progress.ShowText("Opening SPSS system\r\nPlease wait");
+    ok = OpenSpssFile(State().Kel.DataFile, &progress);
+  }
+  ListView1->show();
+  return ok;
 }
 
 void frmMain::DoQuickStart() {
@@ -232,6 +249,7 @@ void frmMain::cmdTib_Click() {
   if (!kel.DataFile.empty() && !kel.MetaFile.empty()) {
     kel.FileType = FileTypeFromName(kel.DataFile);
     if (!LeesRDX()) Exit().End(1);
+    if (kel.FileType == 4 && !OpenSpssDictionary()) Exit().End(1);
   }
   DoQuickStart();
   ActivateMenus();
@@ -240,7 +258,7 @@ void frmMain::cmdTib_Click() {
 void frmMain::Unload() {
   if (unloaded_) return;
   unloaded_ = true;
-  // The SPSS bridge closes its SPSS here once it is part of the program.
+  CloseSpss();
   const QWidgetList windows = QApplication::topLevelWidgets();
   for (auto it = windows.rbegin(); it != windows.rend(); ++it) {
     if (*it != this && (*it)->isVisible()) (*it)->close();

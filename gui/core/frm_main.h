@@ -122,8 +122,12 @@ class frmMain : public QMainWindow {
   // Clears both panes, hides cmdTib and, with both file names set, runs
   // the Combinations command.
   void DoQuickStart();
+  // Reads the dictionary of the SPSS system file DataFile and completes the
+  // metadata from it (OpenSpssFile), with ListView1 hidden and lblProgress
+  // telling what happens. False after the bridge's message.
+  bool OpenSpssDictionary();
   // The quick-start button; ends the program (code 1) when the metadata of
-  // the stored pair cannot be read.
+  // the stored pair (or an SPSS file's dictionary) cannot be read.
   void cmdTib_Click();
   // The unload steps: every other window closed, geometry and splitter
   // saved unless minimised, the extensions saved, components released.

@@ -14,7 +14,9 @@ namespace zev::gui {
 int32_t FileTypeFromName(const std::string& dataFile) {
   const std::string tail = UpperAscii(dataFile.size() >= 4 ? dataFile.substr(dataFile.size() - 4) : dataFile);
   if (tail == ".CSV") return 2;
-  if (tail == ".SAV") return 4;
+  if (tail == ".SAV" || UpperAscii(dataFile.size() >= 5 ? dataFile.substr(dataFile.size() - 5) : dataFile) == ".ZSAV") {
+    return 4;
+  }
   return 1;
 }
 

@@ -10,7 +10,8 @@ class QWidget;
 namespace zev::gui {
 
 // The file kind a microdata file name implies: 2 when its last four bytes
-// are ".CSV" ignoring ASCII case, 4 for ".SAV", else 1 (fixed columns).
+// are ".CSV" ignoring ASCII case, 4 for ".SAV" (and a last five of
+// ".ZSAV"), else 1 (fixed columns).
 int32_t FileTypeFromName(const std::string& dataFile);
 
 // OpenBestand: asks for a file to open with filter + "|All Files (*.*)|*.*"

@@ -31,7 +31,7 @@ void frmMain::mnuFileOpenMicrodata_Click() {
   spec.Label2 = "Metadata";
   spec.Filter1 =
       "Micro data (*.asc)|*.asc|Micro data (*.dat)|*.dat|Comma Separated File (*.csv)|*.csv|SPSS System "
-      "file (*.sav)|*.sav";
+      "file (*.sav)|*.sav|SPSS compressed file (*.zsav)|*.zsav";
   spec.Filter2 = "Metadata (*.rdx)|*.rdx";
   if (!kel.MicroExt.empty()) spec.Filter1 = "(*." + kel.MicroExt + ")|*." + kel.MicroExt + "|" + spec.Filter1;
   if (!kel.MetaExt.empty()) spec.Filter2 = "(*." + kel.MetaExt + ")|*." + kel.MetaExt + "|" + spec.Filter2;
@@ -65,10 +65,7 @@ void frmMain::mnuFileOpenMicrodata_Click() {
     kel.MicroExt = MatchExtension(kel.DataFile, "asc");
     kel.MetaExt = MatchExtension(kel.MetaFile, "rdx");
   }
-  if (!kel.DataFile.empty() && kel.FileType == 4) {
-    // The SPSS bridge reads the dictionary here once it is part of the
-    // program; until then an SPSS system file cannot be opened.
-    Messages().Box("Unable to read the SPSS system file " + kel.DataFile, kMsgCritical, kAppTitle);
+  if (!kel.DataFile.empty() && kel.FileType == 4 && !OpenSpssDictionary()) {
     endFailed();
     return;
   }

@@ -22,6 +22,7 @@
 #include "gui/core/metadata_file.h"
 #include "gui/core/qt_services.h"
 #include "gui/core/services.h"
+#include "gui/core/spss_bridge.h"
 #include "gui/core/text_helpers.h"
 #include "gui/core/variable_edit.h"
 #include "gui/core/widget_helpers.h"
@@ -469,9 +470,18 @@ void Specmetadata::showEvent(QShowEvent* event) {
 
 void Specmetadata::cmdNew_Click() {
   if (spssMode_) {
-    // The SPSS picker offers the SPSS variables not yet listed; they come
-    // from the SPSS bridge, which reads the dictionary.
+    // The picker offers the variables of the system file not yet listed.
+    StoreCurrent();
     lstSPSSVar->clear();
+    const SpssModuleState& spss = SpssState();
+    const MetadataRec& meta = State().Data.Metadata;
+    for (int32_t k = 1; k <= spss.NSpssVars; ++k) {
+      const std::string& name = spss.SpssVars[static_cast<size_t>(k)].Name;
+      bool listed = false;
+      for (int32_t i = 1; i <= meta.NVar && !listed; ++i) listed = meta.Var[static_cast<size_t>(i)].Name == name;
+      if (!listed) lstSPSSVar->addItem(ToQt(name));
+    }
+    if (lstSPSSVar->count() > 0) changed_ = true;
     SetSpssFrameVisible(true);
     return;
   }
@@ -560,7 +570,46 @@ void Specmetadata::cmdCodelistfile_Click() {
 }
 
 void Specmetadata::cmdSPSSOK_Click() {
-  // Picked SPSS variables join here once the SPSS bridge lists them.
+  ZeVirekData& d = State().Data;
+  MetadataRec& meta = d.Metadata;
+  const SpssModuleState& spss = SpssState();
+  for (int row = 0; row < lstSPSSVar->count(); ++row) {
+    if (!lstSPSSVar->item(row)->isSelected()) continue;
+    const std::string name = FromQt(lstSPSSVar->item(row)->text());
+    bool listed = false;
+    for (int32_t i = 1; i <= meta.NVar && !listed; ++i) listed = meta.Var[static_cast<size_t>(i)].Name == name;
+    if (listed) continue;
+    const SpssVarRec* picked = nullptr;
+    for (int32_t k = 1; k <= spss.NSpssVars; ++k) {
+      if (spss.SpssVars[static_cast<size_t>(k)].Name == name) picked = &spss.SpssVars[static_cast<size_t>(k)];
+    }
+    if (picked == nullptr) continue;
+    if (meta.NVar >= kMaxVars) {
+      TooManyVariables();
+      break;
+    }
+    VarRec v = d.EmptyVar;
+    v.Name = name;
+    v.Length = picked->Width;
+    v.Decimals = picked->Decimals;
+    v.Missing1 = picked->Missing[1];
+    v.Missing2 = picked->Missing[2];
+    v.Missing3 = picked->Missing[3];
+    v.IsCategorical = !v.Missing1.empty();
+    v.IsNumeric = picked->Type == 0;
+    v.IsWeight = name == spss.SpssWeightVar;
+    if (v.IsCategorical) v.SuppressWeight = 50;
+    if (v.IsWeight) {
+      v.Missing1.clear();
+      v.Missing2.clear();
+      v.Missing3.clear();
+    } else if (v.Missing1.empty()) {
+      // A blank field (system-missing) is then missing, as for other kinds.
+      v.Missing1.assign(static_cast<size_t>(std::max(0, v.Length)), ' ');
+    }
+    meta.Var[static_cast<size_t>(++meta.NVar)] = v;
+    changed_ = true;
+  }
   FillList();
   current_ = 0;
   if (State().Data.Metadata.NVar > 0) SelectVariable(1);

@@ -2,6 +2,9 @@
 // state and bridge state, the PSPP-made fixtures, and metadata helpers.
 #pragma once
 
+#include <gtest/gtest.h>
+
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -12,6 +15,51 @@
 #include "pspp_fixture.h"
 
 namespace zev::gui::test {
+
+// The cases of a system file as PSPP converts them to CSV, by variable name.
+inline std::map<std::string, std::vector<std::string>> PsppCases(const std::string& folder, const std::string& sav) {
+  const std::string csv = folder + "/cases.csv";
+  std::filesystem::remove(csv);
+  EXPECT_EQ(RunProgram({"pspp-convert", sav, csv}, folder, folder + "/convert.log"), 0) << ReadText(folder + "/convert.log");
+  const std::vector<std::string> lines = Lines(ReadText(csv));
+  std::map<std::string, std::vector<std::string>> columns;
+  if (lines.empty()) return columns;
+  const std::vector<std::string> names = CsvCells(lines[0]);
+  for (size_t r = 1; r < lines.size(); ++r) {
+    const std::vector<std::string> cells = CsvCells(lines[r]);
+    for (size_t c = 0; c < names.size() && c < cells.size(); ++c) columns[names[c]].push_back(cells[c]);
+  }
+  return columns;
+}
+
+// PSPP's variables table of a system file, one row per variable by name,
+// and the value-label and document tables as text.
+struct PsppDictionary {
+  std::map<std::string, std::vector<std::string>> variables;
+  std::string text;
+};
+
+inline PsppDictionary ListDictionary(const std::string& folder, const std::string& sav) {
+  PsppDictionary d;
+  const std::string csv = folder + "/dict.csv";
+  EXPECT_TRUE(RunPsppSyntax(folder, "GET FILE='" + sav + "'.\nDISPLAY DICTIONARY.\nDISPLAY DOCUMENTS.\nSHOW WEIGHT.\n", csv))
+      << ReadText(folder + "/pspp.log");
+  d.text = ReadText(csv);
+  bool inVariables = false;
+  for (const std::string& line : Lines(d.text)) {
+    if (line == "Table: Variables") {
+      inVariables = true;
+      continue;
+    }
+    if (line.empty()) inVariables = false;
+    if (!inVariables || line.rfind("Name,", 0) == 0) continue;
+    std::vector<std::string> cells = CsvCells(line);
+    const std::string name = cells[0];
+    cells.erase(cells.begin(), cells.begin() + 2);  // name and position
+    d.variables[name] = cells;
+  }
+  return d;
+}
 
 inline VarRec Variable(const std::string& name, bool categorical = true) {
   VarRec v = State().Data.EmptyVar;
