@@ -5,6 +5,8 @@
 #include "gui/core/frm_main.h"
 
 #include <QAction>
+#include <QEnterEvent>
+#include <QMouseEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QProgressBar>
@@ -397,6 +399,93 @@ class FrmMainTest : public QObject {
     QCOMPARE(w->sbPanel[1]->text(), QStringLiteral("Risk models"));
     QTest::mouseMove(w->centralWidget());
     QCOMPARE(w->sbPanel[1]->text(), QString());
+  }
+
+  // Enter, then moves over the same button: its hint stays (a move the
+  // button does not take reaches the toolbar too). The bare toolbar empties
+  // the panel.
+  void aToolbarHintStaysWhileThePointerMovesOverItsButton() {
+    auto w = Make();
+    w->show();
+    QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+    QWidget* button = w->tbToolBar->widgetForAction(w->tbButton[12]);
+    QVERIFY(button != nullptr);
+    QEnterEvent enter(QPointF(2, 2), button->mapTo(w.get(), QPointF(2, 2)), button->mapToGlobal(QPointF(2, 2)));
+    QCoreApplication::sendEvent(button, &enter);
+    QCOMPARE(w->sbPanel[1]->text(), QStringLiteral("Risk models"));
+    for (const QPoint& at : {QPoint(3, 3), QPoint(5, 4), button->rect().center()}) {
+      QTest::mouseMove(button, at);
+      QCOMPARE(w->sbPanel[1]->text(), QStringLiteral("Risk models"));
+      // The same move as the toolbar gets it when the button passes it on.
+      const QPointF onBar = button->mapToParent(QPointF(at));
+      QMouseEvent passedOn(QEvent::MouseMove, onBar, w->tbToolBar->mapToGlobal(onBar), Qt::NoButton, Qt::NoButton,
+                           Qt::NoModifier);
+      QCoreApplication::sendEvent(w->tbToolBar, &passedOn);
+      QCOMPARE(w->sbPanel[1]->text(), QStringLiteral("Risk models"));
+    }
+    // A point of the toolbar outside its buttons: its margin below the
+    // last button.
+    QWidget* last = w->tbToolBar->widgetForAction(w->tbButton[kToolbarButtons]);
+    const QPoint bare(last->geometry().center().x(), last->geometry().bottom() + 2);
+    QVERIFY(w->tbToolBar->rect().contains(bare));
+    QVERIFY(w->tbToolBar->childAt(bare) == nullptr);
+    QTest::mouseMove(w->tbToolBar, bare);
+    QCOMPARE(w->sbPanel[1]->text(), QString());
+  }
+
+  // Values the user did not change come back exactly as they were read;
+  // a moved or resized window writes its new place or size.
+  void theGeometryIsWrittenBackWithoutDrift_data() {
+    QTest::addColumn<QRect>("stored");  // left, top, width, height in twips; null: nothing stored
+    QTest::newRow("defaults") << QRect();
+    QTest::newRow("odd values") << QRect(1007, 999, 7001, 5003);
+    QTest::newRow("narrower than the toolbar") << QRect(15, 30, 6500, 4500);
+  }
+  void theGeometryIsWrittenBackWithoutDrift() {
+    QFETCH(QRect, stored);
+    if (!stored.isNull()) {
+      fx_->settings.SaveSetting("Settings", "MainLeft", std::to_string(stored.x()));
+      fx_->settings.SaveSetting("Settings", "MainTop", std::to_string(stored.y()));
+      fx_->settings.SaveSetting("Settings", "MainWidth", std::to_string(stored.width()));
+      fx_->settings.SaveSetting("Settings", "MainHeight", std::to_string(stored.height()));
+    }
+    const QRect expected = stored.isNull() ? QRect(1000, 1000, 6500, 6500) : stored;
+    auto setting = [this](const char* key) { return QString::fromStdString(fx_->settings.GetSetting("Settings", key, "")); };
+    {
+      auto w = Make();
+      w->show();
+      w->Unload();
+      QCOMPARE(setting("MainLeft").toInt(), expected.x());
+      QCOMPARE(setting("MainTop").toInt(), expected.y());
+      QCOMPARE(setting("MainWidth").toInt(), expected.width());
+      QCOMPARE(setting("MainHeight").toInt(), expected.height());
+    }
+    auto moved = Make();
+    moved->show();
+    moved->move(moved->pos() + QPoint(30, 0));
+    moved->resize(moved->width(), moved->height() + 40);
+    moved->Unload();
+    QCOMPARE(setting("MainLeft").toInt(), qRound(moved->pos().x() * moved->TwipsPerPixel()));
+    QCOMPARE(setting("MainTop").toInt(), expected.y());
+    QCOMPARE(setting("MainWidth").toInt(), expected.width());
+    QCOMPARE(setting("MainHeight").toInt(), qRound(moved->height() * moved->TwipsPerPixel()));
+  }
+
+  // The quick-start button sits at the right end of the label row, over
+  // neither pane, and the right label makes room for it.
+  void theQuickStartButtonCoversNothing() {
+    fx_->settings.SaveSetting("Tib", "TibKnop", "True");
+    auto w = Make();
+    w->show();
+    QVERIFY(w->cmdTib->isVisible());
+    for (QWidget* other : {static_cast<QWidget*>(w->ListView1), static_cast<QWidget*>(w->ListView2),
+                           static_cast<QWidget*>(w->lblLeft), static_cast<QWidget*>(w->lblRight)}) {
+      QVERIFY2(!w->cmdTib->geometry().intersects(other->geometry()), qPrintable(other->objectName()));
+    }
+    QCOMPARE(w->cmdTib->geometry().right(), w->centralWidget()->width() - 1);
+    const int fullRight = w->lblRight->geometry().right();
+    w->cmdTib->hide();
+    QVERIFY(w->lblRight->geometry().right() > fullRight);
   }
 
   void theSplashClosesAtTheTwentiethTick() {

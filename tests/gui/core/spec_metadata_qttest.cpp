@@ -314,6 +314,22 @@ class SpecMetadataTest : public QObject {
     QVERIFY(!w.mnuSpecifyCombinations->isEnabled());
   }
 
+  // The labels "1:" and "2:" read like their boxes whichever variable came
+  // before: a household identifier, a weight or another variable.
+  void theMissingsLabelsFollowTheirBoxes() {
+    Open("HHID 1 2\r\n  <HOUSE_ID>\r\nAGE 3 3 \"999\"\r\n  <RECODABLE>\r\nW 6 2\r\n  <WEIGHT>\r\n"
+         "SEX 8 1 \"9\"\r\n  <RECODABLE>\r\n");
+    Specmetadata editor;
+    editor.show();
+    for (int row : {0, 1, 0, 3, 2, 1, 2, 0}) {
+      editor.lstVariables->setCurrentRow(row);
+      const bool open = row == 1 || row == 3;
+      QCOMPARE(editor.txtMiss1->isEnabled(), open);
+      QCOMPARE(editor.lblMiss1->isEnabled(), open);
+      QCOMPARE(editor.lblMiss2->isEnabled(), editor.txtMiss2->isEnabled());
+    }
+  }
+
   void theEditorRendersWithoutOverlap() {
     Open(kFixed);
     Specmetadata editor;
