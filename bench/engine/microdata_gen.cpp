@@ -138,6 +138,18 @@ double TimeProgram(const std::vector<std::string>& argv) {
 }
 
 double PeakMemoryMiB() {
+  // VmHWM, unlike getrusage, starts again when a program runs another.
+  if (std::FILE* status = std::fopen("/proc/self/status", "r")) {
+    char line[256];
+    while (std::fgets(line, sizeof line, status) != nullptr) {
+      long kib = 0;
+      if (std::sscanf(line, "VmHWM: %ld kB", &kib) == 1) {
+        std::fclose(status);
+        return static_cast<double>(kib) / 1024.0;
+      }
+    }
+    std::fclose(status);
+  }
   rusage usage{};
   getrusage(RUSAGE_SELF, &usage);
   return static_cast<double>(usage.ru_maxrss) / 1024.0;  // ru_maxrss is in KiB on Linux
