@@ -5,11 +5,14 @@
 #include <vector>
 
 #include "engine/datafile/microdata_reader.h"
+#include "engine/datafile/progress_floor.h"
+#include "engine/risk/chunked_risks.h"
 #include "engine/risk/record_codes.h"
 #include "engine/risk/risk_classes.h"
 #include "engine/risk/risk_tables.h"
 #include "engine/risk/risk_walk.h"
 #include "engine/risk/sort_risks.h"
+#include "engine/runtime/pass_workers.h"
 #include "engine/runtime/progress.h"
 #include "engine/tables/unsafe_cells.h"
 #include "interfaces/EngineErrors.h"
@@ -119,8 +122,59 @@ bool CalculateBaseHouseholdRisk(EngineState& st, int32_t& ErrorCode) {
     pt.cache = &caches.back();
   }
 
-  RecordCodes codes(st);
+  // Many threads take the chunks of a file that passes cleanly; anything
+  // else is read again in sequence (households it reaches get the same
+  // risks again).
   std::vector<double> memberRisks;
+  ProgressFloor floor(st.FireUpdateProgress);
+  int64_t totalMembers = 0;
+  for (const HouseholdInfo& household : st.Households) totalMembers += std::max(household.Size, 0);
+  if (const int32_t threads = PassThreads(); threads > 1 && totalMembers > 0) {
+    std::vector<ChunkedRiskTable> chunkTables;
+    for (PassTable& pt : tables) chunkTables.push_back({pt.table, pt.missingPos, pt.cache});
+    ChunkedRisks pass(st, chunkTables, threads);
+    const size_t nHouseholds = st.Households.size();
+    size_t h = 0;
+    int32_t members = 0, j = 0;
+    bool failed = false;
+    // Gives households without members their risks and gets the next one
+    // with members ready.
+    auto next = [&] {
+      for (; h < nHouseholds; ++h) {
+        HouseholdInfo& household = st.Households[h];
+        members = std::max(household.Size, 0);
+        if (members > 0) break;
+        for (const PassTable& pt : tables) {
+          household.Risks[static_cast<size_t>(pt.ordinal)] = ComputeHouseholdRisk(nullptr, 0);
+        }
+      }
+      memberRisks.assign(tables.size() * static_cast<size_t>(members), 0.0);
+      j = 0;
+    };
+    next();
+    const bool read = pass.Run([&](bool found, const double* risks) {
+      if (!found) {
+        failed = true;
+        return false;
+      }
+      for (size_t k = 0; k < tables.size(); ++k) memberRisks[k * static_cast<size_t>(members) + static_cast<size_t>(j)] = risks[k];
+      if (++j < members) return true;
+      HouseholdInfo& household = st.Households[h];
+      for (size_t k = 0; k < tables.size(); ++k) {
+        household.Risks[static_cast<size_t>(tables[k].ordinal)] =
+            ComputeHouseholdRisk(memberRisks.data() + k * static_cast<size_t>(members), members);
+      }
+      ++h;
+      next();
+      return h < nHouseholds;
+    });
+    floor.Raise(pass.ProgressSent());
+    if (read && !failed && h == nHouseholds) {
+      CountChunkedPass();
+      return true;
+    }
+  }
+  RecordCodes codes(st);
   reader.SkipNamesLine();
   std::string_view line;
   int64_t records = 0;

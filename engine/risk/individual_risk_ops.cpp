@@ -3,14 +3,18 @@
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
+#include <memory>
 #include <vector>
 
 #include "engine/datafile/microdata_reader.h"
+#include "engine/datafile/progress_floor.h"
+#include "engine/risk/chunked_risks.h"
 #include "engine/risk/record_codes.h"
 #include "engine/risk/risk_classes.h"
 #include "engine/risk/risk_tables.h"
 #include "engine/risk/risk_walk.h"
 #include "engine/risk/sort_risks.h"
+#include "engine/runtime/pass_workers.h"
 #include "engine/runtime/progress.h"
 #include "engine/tables/unsafe_cells.h"
 #include "interfaces/EngineErrors.h"
@@ -111,32 +115,49 @@ bool CalculateBIRFreq(EngineState& st, int32_t TableIndex, int32_t nUnsafe, doub
     return false;
   }
 
-  RecordCodes codes(st);
-  CellRiskCache cache(st, table);
   int32_t missingPos[kMaxTableDim], positions[kMaxTableDim];
   MissingPositions(st.Vars, table, missingPos);
-  reader.SkipNamesLine();
-  std::string_view line;
-  int64_t records = 0;
-  for (;;) {
-    const LineResult got = reader.ReadDataLine(line);
-    if (got == LineResult::kEnd) break;
-    if (got == LineResult::kWrongLength) return false;
-    if (++records % 1000 == 0 && st.FireUpdateProgress) {
-      st.FireUpdateProgress(
-          ProgressPercent(reader.Position(), static_cast<uint64_t>(st.InFileSize)));
+  // Many threads take the chunks of a file that passes cleanly; anything
+  // else is read again in sequence with fresh risks.
+  auto cachePtr = std::make_unique<CellRiskCache>(st, table);
+  bool chunked = false;
+  ProgressFloor floor(st.FireUpdateProgress);
+  if (const int32_t threads = PassThreads(); threads > 1) {
+    ChunkedRisks pass(st, {{&table, missingPos, cachePtr.get()}}, threads);
+    chunked = pass.Run([](bool, const double*) { return true; });
+    floor.Raise(pass.ProgressSent());
+    if (chunked) {
+      CountChunkedPass();
+    } else {
+      cachePtr = std::make_unique<CellRiskCache>(st, table);
     }
-    if (!codes.Set(st, line)) continue;
-    int64_t index = 0;
-    bool withMissing = false;
-    if (!RecordCell(st, table, missingPos, positions, index, withMissing)) continue;
-    if (table.Cells[static_cast<size_t>(index)] <= 0) continue;
-    cache.Risk(index, positions, withMissing);
   }
-  if (reader.Failed()) {
-    // A read error part way is no end of the file: risks would be missing.
-    ErrorCode = kErrFileNotFound;
-    return false;
+  CellRiskCache& cache = *cachePtr;
+  if (!chunked) {
+    RecordCodes codes(st);
+    reader.SkipNamesLine();
+    std::string_view line;
+    int64_t records = 0;
+    for (;;) {
+      const LineResult got = reader.ReadDataLine(line);
+      if (got == LineResult::kEnd) break;
+      if (got == LineResult::kWrongLength) return false;
+      if (++records % 1000 == 0 && st.FireUpdateProgress) {
+        st.FireUpdateProgress(
+            ProgressPercent(reader.Position(), static_cast<uint64_t>(st.InFileSize)));
+      }
+      if (!codes.Set(st, line)) continue;
+      int64_t index = 0;
+      bool withMissing = false;
+      if (!RecordCell(st, table, missingPos, positions, index, withMissing)) continue;
+      if (table.Cells[static_cast<size_t>(index)] <= 0) continue;
+      cache.Risk(index, positions, withMissing);
+    }
+    if (reader.Failed()) {
+      // A read error part way is no end of the file: risks would be missing.
+      ErrorCode = kErrFileNotFound;
+      return false;
+    }
   }
   reader.Close();
 

@@ -34,11 +34,19 @@ class RecordCodes {
   // not in its code list, or when a free-format line does not split; the
   // variables after that one keep their earlier CurCode.
   bool Set(EngineState& st, std::string_view line);
+  // The same into curCode and curMissing (indexed by variable, nVar long)
+  // instead of the variables, leaving st unchanged: for the threads of a
+  // pass, each with its own RecordCodes.
+  bool Look(const EngineState& st, std::string_view line, int32_t* curCode, bool* curMissing);
 
   // The fields of the last free-format line given to Set.
   const FreeFields& Fields() const { return fields_; }
 
  private:
+  // Looks up every categorical variable in order and hands each position to
+  // put(var, position, missing); false at the first that fails.
+  template <typename Put>
+  bool Walk(const EngineState& st, std::string_view line, Put&& put);
   // The position of text in the list of entry k of vars_.
   int32_t Find(size_t k, std::string_view text);
 
@@ -58,6 +66,9 @@ class RecordCodes {
 // some position is at or above its dimension's missingPos. False when a
 // position is outside its dimension's size.
 bool RecordCell(const EngineState& st, const TableInfo& table, const int32_t* missingPos,
+                int32_t* positions, int64_t& index, bool& withMissing);
+// The same from code positions by variable (as Look gives them).
+bool RecordCell(const int32_t* curCode, const TableInfo& table, const int32_t* missingPos,
                 int32_t* positions, int64_t& index, bool& withMissing);
 
 }  // namespace zev

@@ -42,10 +42,13 @@ CellRiskCache::CellRiskCache(const EngineState& st, const TableInfo& table)
     : st_(st),
       table_(table),
       emptySlices_(EmptyMissingSlices(st, table)),
-      risks_(static_cast<size_t>(table.nCells), -1.0) {}
+      risks_(std::make_unique<std::atomic<double>[]>(static_cast<size_t>(table.nCells))) {
+  for (int64_t i = 0; i < table.nCells; ++i) risks_[static_cast<size_t>(i)].store(-1.0, std::memory_order_relaxed);
+}
 
 double CellRiskCache::Risk(int64_t index, const int32_t* positions, bool withMissing) {
-  double& risk = risks_[static_cast<size_t>(index)];
+  std::atomic<double>& known = risks_[static_cast<size_t>(index)];
+  double risk = known.load(std::memory_order_relaxed);
   if (risk < 0.0) {
     int32_t fk = 0;
     double Fk = 0.0;
@@ -53,6 +56,7 @@ double CellRiskCache::Risk(int64_t index, const int32_t* positions, bool withMis
     if (CellFrequencies(st_, table_, positions, withMissing, fk, Fk, emptySlices_)) {
       IndividualRisk(fk, Fk, risk);
     }
+    known.store(risk, std::memory_order_relaxed);
   }
   return risk;
 }

@@ -9,7 +9,9 @@
 // cells in this order, so the order is part of the result.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "engine/engine_state.h"
@@ -36,18 +38,22 @@ class CellRiskCache {
   // cache belongs to one pass).
   CellRiskCache(const EngineState& st, const TableInfo& table);
 
-  // Risk of the cell at index with code positions (each below its size;
+  // Risk of the cell at index with code positions (threads of one pass may
+  // ask at once: a cell's risk depends on the cell alone, so a cell worked
+  // out twice gets the same value) (each below its size;
   // withMissing as for CellFrequencies): its individual risk, 0 when the
   // cell has no frequencies or its frequencies give no risk.
   double Risk(int64_t index, const int32_t* positions, bool withMissing);
   // The risk worked out for cell index, or -1 when no record reached it.
-  double Known(int64_t index) const { return risks_[static_cast<size_t>(index)]; }
+  double Known(int64_t index) const {
+    return risks_[static_cast<size_t>(index)].load(std::memory_order_relaxed);
+  }
 
  private:
   const EngineState& st_;
   const TableInfo& table_;
   uint32_t emptySlices_ = 0;   // EmptyMissingSlices of table_
-  std::vector<double> risks_;  // -1 = not worked out yet
+  std::unique_ptr<std::atomic<double>[]> risks_;  // nCells; -1 = not worked out yet
 };
 
 }  // namespace zev

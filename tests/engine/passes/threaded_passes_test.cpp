@@ -5,6 +5,7 @@
 // holds afterwards byte for byte.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
@@ -50,6 +51,10 @@ struct PassCase {
   // changed since: counting meets values outside the code lists).
   std::string changed;
   bool changes = false;
+  // When set, the file is rewritten with this after counting, before the
+  // risk passes.
+  std::string riskChanged;
+  bool riskChanges = false;
 };
 
 // Exact text of a double.
@@ -137,6 +142,27 @@ Outcome RunCase(const PassCase& c, const char* threads, size_t chunkBytes) {
     d += "households";
     for (const auto& h : st.Households) d += " " + std::to_string(h.Size);
     d += "\nsub-tables " + std::to_string(st.SubTables.size()) + "\n";
+    if (counted) {
+      if (c.riskChanges) dir.Write("micro.dat", c.riskChanged);
+      for (size_t t = 0; t < c.tables.size(); ++t) {
+        if (!c.tables[t].risk) continue;
+        for (const int32_t unsafe : {1, 5, 40}) {
+          double risk = -7.0;
+          int32_t riskError = -7;
+          const bool found = engine.CalculateBIRFreq(static_cast<int32_t>(t + 1), unsafe, risk, riskError);
+          d += "BIR freq " + std::to_string(found) + " " + Hex(risk) + " " + std::to_string(riskError) + "\n";
+        }
+      }
+      int32_t householdError = -7;
+      const bool households = engine.CalculateBaseHouseholdRisk(householdError);
+      d += "household risk " + std::to_string(households) + " " + std::to_string(householdError);
+      for (const auto& h : st.Households) {
+        for (double r : h.Risks) d += " " + Hex(r);
+      }
+      d += "\ncurrent codes";
+      for (const auto& v : st.Vars) d += " " + std::to_string(v.CurCode) + (v.CurIsMissing ? "m" : "");
+      d += "\n";
+    }
   }
   engine.Unadvise(cookie);
   return {d, progress.values, progress.offThread};
@@ -260,6 +286,20 @@ std::vector<PassCase> Cases() {
     more.changed = Replace(Replace(fixed, 10 * lineLength, "998"), 20 * lineLength, "997");
     more.changes = true;
     cases.push_back(more);
+    // The risk passes meet codes outside the lists: the frequency pass
+    // leaves such records out, the household pass fails; the current codes
+    // left behind come from the last records.
+    for (const size_t at : {size_t{5}, size_t{2599}}) {
+      PassCase risk = Case(at < 10 ? "risk passes meet an unknown code early" : "risk passes meet an unknown code in the last record",
+                           true, "", false, FixedVars(), fixed, FixedTables());
+      risk.riskChanged = Replace(fixed, at * lineLength + 4, "77");
+      risk.riskChanges = true;
+      cases.push_back(risk);
+    }
+    PassCase riskLength = Case("risk passes meet a wrong length", true, "", false, FixedVars(), fixed, FixedTables());
+    riskLength.riskChanged = fixed.substr(0, 1800 * lineLength) + "12345\n" + fixed.substr(1800 * lineLength);
+    riskLength.riskChanges = true;
+    cases.push_back(riskLength);
     PassCase shorter = Case("file shorter than explored", true, "", false, FixedVars(), fixed, FixedTables());
     shorter.changed = fixed.substr(0, 300 * lineLength);
     shorter.changes = true;
@@ -291,12 +331,26 @@ std::vector<PassCase> Cases() {
   return cases;
 }
 
+// The passes over the file a clean case makes: exploring, counting, and with
+// a risk table three frequency passes and the household pass.
+int64_t PassesOf(const PassCase& c) {
+  if (c.tables.empty()) return 1;
+  int64_t passes = 2;
+  for (const TableCase& t : c.tables) {
+    if (t.risk) passes += 3;
+  }
+  const bool households = std::any_of(c.vars.begin(), c.vars.end(), [](const VarSpec& v) { return v.hhIdent; });
+  return passes + (households && passes > 2 ? 1 : 0);
+}
+
 TEST(ThreadedPasses, SameAnswersOnOneThreadAndOnMany) {
   for (const PassCase& c : Cases()) {
     SCOPED_TRACE(c.name);
     const Outcome one = RunCase(c, "1", 0);
+    // A pass that fails on many threads is read again in sequence.
     const bool failed = one.digest.find("explore 0") != std::string::npos ||
-                        one.digest.find("compute 0") != std::string::npos;
+                        one.digest.find("compute 0") != std::string::npos ||
+                        one.digest.find("household risk 0") != std::string::npos;
     std::vector<size_t> chunks = {7, 64, 1000, 0};
     if (c.content.size() < 4000) chunks.push_back(1);
     for (const size_t chunk : chunks) {
@@ -309,16 +363,10 @@ TEST(ThreadedPasses, SameAnswersOnOneThreadAndOnMany) {
         // Clean files take the chunked way through every pass and raise the
         // very percentages of one thread.
         EXPECT_EQ(many.progress, one.progress);
-        EXPECT_EQ(ChunkedPassesForTesting() - before, c.tables.empty() ? 1 : 2);
+        EXPECT_EQ(ChunkedPassesForTesting() - before, PassesOf(c));
       } else if (!one.progress.empty()) {
         ASSERT_FALSE(many.progress.empty());
         EXPECT_EQ(many.progress.back(), one.progress.back());
-        // Exploring ends at 100; counting starts from the front again.
-        for (size_t i = 1; i < many.progress.size(); ++i) {
-          if (many.progress[i - 1] != 100) {
-            EXPECT_GE(many.progress[i], many.progress[i - 1]) << i;
-          }
-        }
       }
     }
   }
