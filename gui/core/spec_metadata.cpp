@@ -88,6 +88,7 @@ void Specmetadata::BuildControls() {
   at(txtSeparator, this, "txtSeparator", 1200, 510, 600, 315);
   lstVariables = new QListWidget;
   at(lstVariables, this, "lstVariables", 120, 600, 2415, 4125);
+  MarkRunTimeText(lstVariables);  // the variable names
 
   const int buttons = 4800;
   cmdNew = new QPushButton(QStringLiteral("&New"));
@@ -178,6 +179,7 @@ void Specmetadata::BuildControls() {
   at(frmSPSSVariables, this, "frmSPSSVariables", kOutOfView, 60, 3400, 4665);
   lstSPSSVar = new QListWidget;
   at(lstSPSSVar, frmSPSSVariables, "lstSPSSVar", 120, 300, 3160, 3720);
+  MarkRunTimeText(lstSPSSVar);  // the names of the SPSS dictionary
   lstSPSSVar->setSelectionMode(QAbstractItemView::MultiSelection);
   cmdSPSSOK = new QPushButton(QStringLiteral("OK"));
   at(cmdSPSSOK, frmSPSSVariables, "cmdSPSSOK", 120, 4140, 1200, 375);

@@ -14,6 +14,9 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLayout>
+#include <QListView>
+#include <QScrollBar>
+#include <QStackedWidget>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRect>
@@ -102,6 +105,17 @@ int ComboTextWidth(const QComboBox* combo) {
 
 bool IsRunTime(const QWidget* control) { return control->property(kRunTimeProperty).toBool(); }
 
+// Whether control shows when window shows with each of its pages current
+// in turn: neither it nor a parent up to window is hidden, a page of a tab
+// or stacked widget excepted.
+bool ShownInWindow(const QWidget* control, const QWidget* window) {
+  for (const QWidget* w = control; w != nullptr && w != window; w = w->parentWidget()) {
+    const bool page = qobject_cast<const QStackedWidget*>(w->parentWidget()) != nullptr;
+    if (w->isHidden() && !page) return false;
+  }
+  return true;
+}
+
 void MeasureControl(const QWidget* control, const QWidget* window, std::vector<TextShortfall>& out) {
   auto add = [&](const QString& text, QSize size, QSize needed) {
     out.push_back({ControlPath(control, window), text, size, needed});
@@ -157,6 +171,20 @@ void MeasureControl(const QWidget* control, const QWidget* window, std::vector<T
         add(header->model()->headerData(section, Qt::Horizontal).toString(),
             QSize(header->sectionSize(section), header->height()), QSize(needed, header->height()));
       }
+    }
+    return;
+  }
+  if (const auto* list = qobject_cast<const QListView*>(control)) {
+    if (list->model() == nullptr || list->model()->rowCount() == 0 || list->viewMode() != QListView::ListMode) return;
+    int needed = list->sizeHintForColumn(0) + 2 * list->frameWidth();
+    if (list->verticalScrollBar()->isVisibleTo(list)) needed += list->verticalScrollBar()->sizeHint().width();
+    if (list->width() < needed) {
+      QString longest;
+      for (int row = 0; row < list->model()->rowCount(); ++row) {
+        const QString text = list->model()->index(row, 0).data().toString();
+        if (text.size() > longest.size()) longest = text;
+      }
+      add(longest, size, QSize(needed, size.height()));
     }
     return;
   }
@@ -236,7 +264,7 @@ std::vector<TextShortfall> TextShortfalls(const QWidget* window) {
   if (window == nullptr) return out;
   MeasureControl(window, window, out);
   for (const QWidget* control : window->findChildren<QWidget*>()) {
-    if (control->isWindow() || !control->isVisibleTo(window) || IsRunTime(control)) continue;
+    if (control->isWindow() || !ShownInWindow(control, window) || IsRunTime(control)) continue;
     // A header or tab bar takes the run-time mark of its list or tab widget.
     if (control->parentWidget() != nullptr && IsRunTime(control->parentWidget())) continue;
     MeasureControl(control, window, out);

@@ -86,8 +86,9 @@ struct TextShortfall {
 // (their text and icon with the style's margins; a push button's minimum
 // width in the style, meant for short captions, is no need of its text),
 // frame titles, every list header's sections and tab bars by their size
-// hints, and a combo box by its longest item. A word-wrapping label is
-// short when it is lower than its height for its width.
+// hints, a combo box and a list box by their longest item. A word-wrapping
+// label is short when it is lower than its height for its width. Controls on
+// every page of a tab widget are measured, not only on the current one.
 std::vector<TextShortfall> TextShortfalls(const QWidget* window);
 
 // The mouse pointer of target by mode (ASCII case ignored): "BEZIG" busy,
