@@ -149,7 +149,11 @@ void frmMain::PlaceRestoredGeometry() {
   // Every toolbar button shows at the stored size: when the toolbar needs
   // more, the width grows in pixels and the stored twips stay as they are.
   const int width = std::max(PixelsFromTwips(restoredTwips_.width()), tbToolBar->sizeHint().width());
-  move(PixelsFromTwips(restoredTwips_.x()), PixelsFromTwips(restoredTwips_.y()));
+  // The place on the screen is no part of the window's arrangement: it
+  // converts without the font factor, so a stored place stays on screen.
+  const double screenTwipsPerPixel = TwipsPerPixel() * FontFactor(this);
+  move(static_cast<int>(std::lround(restoredTwips_.x() / screenTwipsPerPixel)),
+       static_cast<int>(std::lround(restoredTwips_.y() / screenTwipsPerPixel)));
   resize(width, PixelsFromTwips(restoredTwips_.height()));
   placedGeometry_ = QRect(pos(), size());
 }
@@ -157,13 +161,14 @@ void frmMain::PlaceRestoredGeometry() {
 QRect frmMain::GeometryTwips() const {
   // A value the user did not change is written back as it was read, so
   // that the conversion to pixels and back cannot drift.
-  auto twips = [this](int now, int placed, int restored) {
-    return now == placed ? restored : static_cast<int>(std::lround(now * TwipsPerPixel()));
+  auto twips = [](int now, int placed, int restored, double perPixel) {
+    return now == placed ? restored : static_cast<int>(std::lround(now * perPixel));
   };
-  return QRect(twips(pos().x(), placedGeometry_.x(), restoredTwips_.x()),
-               twips(pos().y(), placedGeometry_.y(), restoredTwips_.y()),
-               twips(width(), placedGeometry_.width(), restoredTwips_.width()),
-               twips(height(), placedGeometry_.height(), restoredTwips_.height()));
+  const double screenTwipsPerPixel = TwipsPerPixel() * FontFactor(this);
+  return QRect(twips(pos().x(), placedGeometry_.x(), restoredTwips_.x(), screenTwipsPerPixel),
+               twips(pos().y(), placedGeometry_.y(), restoredTwips_.y(), screenTwipsPerPixel),
+               twips(width(), placedGeometry_.width(), restoredTwips_.width(), TwipsPerPixel()),
+               twips(height(), placedGeometry_.height(), restoredTwips_.height(), TwipsPerPixel()));
 }
 
 int frmMain::PixelsFromTwips(double twips) const {

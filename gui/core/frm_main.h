@@ -191,7 +191,8 @@ class frmMain : public QMainWindow {
   // Twips per pixel on this window's screen, its font factor included.
   double TwipsPerPixel() const;
   // The window's place and size in twips as the unload writes them: a
-  // value the user did not change since the load is the one read then.
+  // value the user did not change since the load is the one read then. The
+  // size converts with the font factor, the place on the screen without.
   QRect GeometryTwips() const;
 
   // The one progress handler of the components: moves ProgressBar1 of the

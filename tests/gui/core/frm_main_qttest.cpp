@@ -7,6 +7,7 @@
 #include <QAction>
 #include <QEnterEvent>
 #include <QMouseEvent>
+#include <QScreen>
 #include <QLabel>
 #include <QMenu>
 #include <QProgressBar>
@@ -20,6 +21,7 @@
 
 #include "gui/core/frm_about.h"
 #include "gui/core/frm_splash.h"
+#include "gui/core/widget_helpers.h"
 #include "window_fixture.h"
 
 using namespace zev::gui;
@@ -450,10 +452,14 @@ class FrmMainTest : public QObject {
       fx_->settings.SaveSetting("Settings", "MainHeight", std::to_string(stored.height()));
     }
     const QRect expected = stored.isNull() ? QRect(1000, 1000, 6500, 6500) : stored;
+    const double dpi = QGuiApplication::primaryScreen()->logicalDotsPerInch();
     auto setting = [this](const char* key) { return QString::fromStdString(fx_->settings.GetSetting("Settings", key, "")); };
     {
       auto w = Make();
       w->show();
+      // The place on the screen takes no font factor; the size does.
+      QCOMPARE(w->pos().x(), qRound(expected.x() * dpi / 1440));
+      QVERIFY(w->width() >= qRound(expected.width() * dpi / 1440 * FontFactor(w.get())) - 1);
       w->Unload();
       QCOMPARE(setting("MainLeft").toInt(), expected.x());
       QCOMPARE(setting("MainTop").toInt(), expected.y());
@@ -465,7 +471,7 @@ class FrmMainTest : public QObject {
     moved->move(moved->pos() + QPoint(30, 0));
     moved->resize(moved->width(), moved->height() + 40);
     moved->Unload();
-    QCOMPARE(setting("MainLeft").toInt(), qRound(moved->pos().x() * moved->TwipsPerPixel()));
+    QCOMPARE(setting("MainLeft").toInt(), qRound(moved->pos().x() * 1440.0 / moved->screen()->logicalDotsPerInch()));
     QCOMPARE(setting("MainTop").toInt(), expected.y());
     QCOMPARE(setting("MainWidth").toInt(), expected.width());
     QCOMPARE(setting("MainHeight").toInt(), qRound(moved->height() * moved->TwipsPerPixel()));
