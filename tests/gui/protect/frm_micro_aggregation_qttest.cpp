@@ -300,6 +300,28 @@ class MicroAggregationTest : public QObject {
     QCOMPARE(State().Data.NChangeFiles, kMaxChangeFiles);
   }
 
+  void anSpssFileIsReadThroughItsExport() {
+    // The engine explored the export of the system file, not the file itself.
+    State().Kel.FileType = 4;
+    State().Kel.DataFile = fx_->Dir() + "/protect.sav";
+    {
+      frmMicroAggregation w(*engine_, *library_, 1);
+      Choose(w, {"INCOME", "AGE"});
+      w.txtMinRec->setText(QStringLiteral("3"));
+      w.cmdGo_Click();
+      QVERIFY(LastBox().rfind("Error writing temporary file ", 0) == 0);
+      QCOMPARE(State().Data.NChangeFiles, 0);
+    }
+    fx_->Write("SPSSTemp.dat", fx_->Read(fx_->Dir() + "/protect.asc"));
+    frmMicroAggregation w(*engine_, *library_, 1);
+    Choose(w, {"INCOME", "AGE"});
+    w.txtMinRec->setText(QStringLiteral("3"));
+    w.cmdGo_Click();
+    QCOMPARE(LastBox(), std::string("Microaggregation successfully completed"));
+    QCOMPARE(State().Data.NChangeFiles, 1);
+    QCOMPARE(Lines(fx_->Read(fx_->Dir() + "/virekMA1.tmp")).front(), std::string("10000,20"));
+  }
+
   void anExtractThatCannotBeWrittenIsReported() {
     State().Fn.TempDir = fx_->Dir() + "/no such folder";
     frmMicroAggregation w(*engine_, *library_, 1);
