@@ -219,6 +219,15 @@ bool SameTrimmed(std::string_view a, std::string_view b) {
   return trim(a) == trim(b);
 }
 
+// Both fields read as the same number, a blank one as 0 (as the engine
+// reads it).
+bool SameValue(std::string_view a, std::string_view b) {
+  double x = 0, y = 0;
+  bool blankX = false, blankY = false;
+  if (!ReadSpssNumber(a, x, blankX) || !ReadSpssNumber(b, y, blankY)) return false;
+  return (blankX ? 0.0 : x) == (blankY ? 0.0 : y);
+}
+
 }  // namespace
 
 SpssModuleState& SpssState() { return *Slot(); }
@@ -530,7 +539,8 @@ bool WriteSafeSpssFile(const std::string& safeSavFile, const std::string& safeTe
   struct Route {
     int32_t metaIndex = 0;
     int32_t out = -1;
-    SpssVarRec field;   // how the export printed it
+    bool byValue = false;  // compared by value as well as by text
+    SpssVarRec field;      // how the export printed it
   };
   std::vector<Route> routes(in.variables.size());
   SavOutDictionary out;
@@ -554,6 +564,10 @@ bool WriteSafeSpssFile(const std::string& safeSavFile, const std::string& safeTe
                                      ? places[static_cast<size_t>(route.metaIndex)]
                                      : SpssFieldPlace{};
     if (mv != nullptr && place.width <= 0) continue;  // left out of the protected file
+    // The engine prints a numerical variable anew (".15" comes back as
+    // "0.15") and reads a blank field as 0, so equal values are no change;
+    // codes of categorical variables (suppressed ones too) compare as text.
+    route.byValue = mv != nullptr && !v.isString && !mv->IsCategorical;
     SavOutVariable o;
     o.name = v.name;
     o.isString = v.isString;
@@ -659,7 +673,7 @@ bool WriteSafeSpssFile(const std::string& safeSavFile, const std::string& safeTe
           const SpssFieldPlace place = places[static_cast<size_t>(route.metaIndex)];
           const std::string_view safeField = FieldOf(safeLine, place.start, place.width);
           const std::string_view exportedField = FieldOf(exportedCopy, mv.StartPos, mv.Length);
-          if (!SameTrimmed(safeField, exportedField)) {
+          if (!SameTrimmed(safeField, exportedField) && !(route.byValue && SameValue(safeField, exportedField))) {
             changed.isString = value->isString;
             if (changed.isString) {
               changed.text = TrimRight(std::string(safeField));

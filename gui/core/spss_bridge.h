@@ -92,8 +92,9 @@ std::vector<SpssFieldPlace> SpssSafePlaces(INewZeVirCtrl& engine);
 
 // Writes safeSavFile from DataFile and the protected text safeTextFile
 // (whose variables stand at places[1..NVar]): a field whose trimmed text
-// equals the same case's field in SPSSTemp.dat keeps the input value, any
-// other field gives the value. Also writes the record syntax files beside
+// equals the same case's field in SPSSTemp.dat keeps the input value (for a
+// numerical, non-categorical variable also a field of the same value, a
+// blank one counting as 0), any other field gives the value. Also writes the record syntax files beside
 // safeTextFile. False after one message on failure; an existing
 // safeSavFile is then left as it was.
 bool WriteSafeSpssFile(const std::string& safeSavFile, const std::string& safeTextFile,

@@ -7,6 +7,9 @@
 #include <cstring>
 #include <filesystem>
 
+#ifdef ZEV_HAVE_ENGINE
+#include "engine/newzevir_ctrl.h"
+#endif
 #include "gui/core/sav_file.h"
 #include "gui/core/spss_bridge.h"
 #include "gui/core/text_helpers.h"
@@ -260,6 +263,129 @@ TEST_F(SpssWriteBackTest, FailuresLeaveTheExistingFileAndNoPartialOne) {
     ExpectNoTemporaryFiles();
   }
 }
+
+
+#ifdef ZEV_HAVE_ENGINE
+// The whole road with the engine: it explores the export, recodes AGE into
+// decades, suppresses the rare regions and leaves the household
+// identifier out; the system file written from its protected text holds
+// the protected value wherever the protected field differs from the export
+// and the input's value, bit for bit, everywhere else.
+TEST_F(SpssWriteBackTest, TheEngineProtectsAnExportedFile) {
+  input_ = Fixture();
+  std::vector<VarRec> vars = {Variable("AGE"), Variable("SEX"), Variable("REGION"), Variable("HHID", false),
+                              Variable("INCOME", false), Variable("WGT", false)};
+  vars[0].RecodeCodelist = WriteFile("age.cdl", "2,Twenties\r\n3,Thirties\r\n4,Forties\r\n6,Sixties\r\n");
+  vars[3].IsHHIdent = true;
+  vars[4].IsNumeric = true;
+  vars[5].IsWeight = true;
+  vars[5].IsNumeric = true;
+  SetVariables(vars);
+  ASSERT_TRUE(Open(input_)) << LastMessage();
+  SpssStartPositions();
+  zev::NewZeVirCtrl engine;
+  const MetadataRec& meta = State().Data.Metadata;
+  ASSERT_TRUE(engine.SetNumberVar(meta.NVar));
+  for (int32_t i = 1; i <= meta.NVar; ++i) {
+    const VarRec& v = meta.Var[static_cast<size_t>(i)];
+    ASSERT_TRUE(engine.SetVariable(i, v.StartPos, v.Length, v.Decimals, v.Missing1, v.Missing2, v.IsHHIdent,
+                                   v.IsHHVar, v.IsCategorical, v.IsNumeric, v.IsWeight, 0))
+        << v.Name;
+  }
+  ASSERT_TRUE(ExportSpssData()) << LastMessage();
+  engine.SetInFileInfo(true, ";", false);
+  int32_t code = 0, line = 0, index = 0;
+  ASSERT_TRUE(engine.ExploreFile(Scratch() + "/SPSSTemp.dat", code, line, index)) << code << " line " << line;
+  ASSERT_TRUE(engine.SetNumberTab(1));
+  // REGION 7 and 12 occur once each: both are suppressed to the blank
+  // missing code, which comes back as system-missing.
+  const int32_t table[] = {3};
+  ASSERT_TRUE(engine.SetTable(1, 1, 1, table, false, 0));
+  ASSERT_TRUE(engine.ComputeTables(code, index)) << code;
+  int32_t type = 0, pos = 0;
+  std::string warning;
+  ASSERT_TRUE(engine.DoRecode(1, "2: 20-29\r\n3: 30-39\r\n4: 40-49\r\n6: 60-69", "", "", type, line, pos, warning))
+      << type << " " << warning;
+  engine.ApplyRecode();
+  State().Data.Metadata.Var[1].Recoded = true;
+  State().Data.Metadata.Var[3].InTable = true;
+  engine.SetOutFileInfo(true, "", "", false);
+  const std::string safeText = Scratch() + "/SPSSSafe.Dat";
+  ASSERT_TRUE(engine.MakeFileSafe(safeText, true, false, 3, false, false));
+  const std::vector<SpssFieldPlace> places = SpssSafePlaces(engine);
+  ASSERT_EQ(places[4].width, 0);  // the household identifier is left out
+  const std::string out = Scratch() + "/safe.sav";
+  ASSERT_TRUE(WriteSafeSpssFile(out, safeText, places)) << LastMessage();
+
+  SavDictionary in;
+  SavDictionary written;
+  SavError error;
+  ASSERT_TRUE(ReadSavDictionary(input_, in, error));
+  ASSERT_TRUE(ReadSavDictionary(out, written, error));
+  const auto before = ReadAll(input_);
+  const auto after = ReadAll(out);
+  const std::vector<std::string> exported = Lines(ReadText(Scratch() + "/SPSSTemp.dat"));
+  const std::vector<std::string> safe = Lines(ReadText(safeText));
+  ASSERT_EQ(after.size(), before.size());
+  ASSERT_EQ(safe.size(), before.size());
+  int changedFields = 0;
+  size_t o = 0;
+  for (size_t k = 0; k < in.variables.size(); ++k) {
+    const std::string& name = in.variables[k].name;
+    if (name == "HHID") continue;
+    ASSERT_EQ(written.variables[o].name, name);
+    int32_t mi = 0;
+    for (int32_t i = 1; i <= meta.NVar; ++i) {
+      if (meta.Var[static_cast<size_t>(i)].Name == name) mi = i;
+    }
+    for (size_t c = 0; c < before.size(); ++c) {
+      bool same = true;
+      std::string field;
+      if (mi > 0) {
+        const VarRec& v = meta.Var[static_cast<size_t>(mi)];
+        const SpssFieldPlace p = places[static_cast<size_t>(mi)];
+        field = Trim(safe[c].substr(static_cast<size_t>(p.start - 1), static_cast<size_t>(p.width)));
+        const std::string was = Trim(exported[c].substr(static_cast<size_t>(v.StartPos - 1), static_cast<size_t>(v.Length)));
+        same = field == was;
+        if (!same && !v.IsCategorical && !in.variables[k].isString) {
+          // Numbers the engine printed anew, a blank read as 0.
+          same = (field.empty() ? 0.0 : std::stod(field)) == (was.empty() ? 0.0 : std::stod(was));
+        }
+      }
+      if (same) {
+        EXPECT_TRUE(SameBits(before[c][k], after[c][o])) << name << " case " << c + 1;
+      } else {
+        ++changedFields;
+        if (after[c][o].isString) {
+          EXPECT_EQ(after[c][o].text, field) << name << " case " << c + 1;
+        } else if (field.empty()) {
+          EXPECT_TRUE(after[c][o].systemMissing) << name << " case " << c + 1;
+        } else {
+          EXPECT_EQ(after[c][o].number, std::stod(field)) << name << " case " << c + 1;
+        }
+      }
+    }
+    ++o;
+  }
+  EXPECT_EQ(changedFields, 4 + 2);  // the recoded ages and the suppressed regions
+  // The engine printed 0.145 as 0.15 and the blank income as 0.00; the
+  // values stay the input's.
+  EXPECT_EQ(after[2][1].number, 0.145);
+  EXPECT_TRUE(after[4][1].systemMissing);
+  auto cases = PsppCases(Scratch(), out);
+  EXPECT_EQ(cases.count("HHID"), 0u);
+  int recoded = 0;
+  for (const std::string& age : cases["AGE"]) {
+    EXPECT_TRUE(age == "2" || age == "3" || age == "4" || age == "6" || age == "98" || age == "99") << age;
+    recoded += age != "98" && age != "99" ? 1 : 0;
+  }
+  EXPECT_EQ(recoded, 4);
+  EXPECT_EQ(cases["REGION"], (std::vector<std::string>{"3", "4", " ", " ", "3", "4"}));
+  EXPECT_EQ(cases["CITY"], PsppCases(Scratch(), input_)["CITY"]);
+  const test::PsppDictionary dict = ListDictionary(Scratch(), out);
+  EXPECT_NE(dict.text.find(",3,Thirties"), std::string::npos) << dict.text;
+}
+#endif
 
 }  // namespace
 }  // namespace zev::gui
