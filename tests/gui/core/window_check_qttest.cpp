@@ -28,6 +28,7 @@
 #include <QToolBar>
 #include <QTreeWidget>
 #include <functional>
+#include <map>
 #include <memory>
 #include <set>
 #include <string>
@@ -152,12 +153,13 @@ const std::set<std::string> kMayOverlap = {
     "frmMain/frmMainSurface/lblProgress",  // the red label behind the left pane, seen while an SPSS file is read
 };
 
-// The window classes the sources under gui/ declare: classes deriving
-// publicly from QDialog, QMainWindow or QWidget.
+// The window classes the sources under gui/ declare: classes deriving from
+// QDialog, QMainWindow or QWidget, directly or through another class
+// declared there.
 std::set<std::string> DeclaredWindowClasses() {
-  std::set<std::string> classes;
-  const QRegularExpression declaration(
-      QStringLiteral(R"(\bclass\s+(\w+)\s*(?:final\s*)?:\s*public\s+(?:QDialog|QMainWindow|QWidget)\b)"));
+  std::map<std::string, QStringList> bases;
+  const QRegularExpression declaration(QStringLiteral(R"(\bclass\s+(\w+)\s*(?:final\s*)?:([^{;]*)\{)"));
+  const QRegularExpression word(QStringLiteral(R"(\w+)"));
   QDirIterator files(QStringLiteral(ZEV_SOURCE_DIR "/gui"), {QStringLiteral("*.h"), QStringLiteral("*.cpp")},
                      QDir::Files, QDirIterator::Subdirectories);
   while (files.hasNext()) {
@@ -165,10 +167,27 @@ std::set<std::string> DeclaredWindowClasses() {
     if (!file.open(QIODevice::ReadOnly)) continue;
     const QString text = QString::fromUtf8(file.readAll());
     for (auto match = declaration.globalMatch(text); match.hasNext();) {
-      classes.insert(match.next().captured(1).toStdString());
+      const QRegularExpressionMatch m = match.next();
+      QStringList& list = bases[m.captured(1).toStdString()];
+      for (auto w = word.globalMatch(m.captured(2)); w.hasNext();) list << w.next().captured(0);
     }
   }
-  return classes;
+  std::set<std::string> windows;
+  for (bool grew = true; grew;) {
+    grew = false;
+    for (const auto& [name, list] : bases) {
+      if (windows.count(name) > 0) continue;
+      for (const QString& base : list) {
+        if (base == QLatin1String("QDialog") || base == QLatin1String("QMainWindow") ||
+            base == QLatin1String("QWidget") || windows.count(base.toStdString()) > 0) {
+          windows.insert(name);
+          grew = true;
+          break;
+        }
+      }
+    }
+  }
+  return windows;
 }
 
 QString PathOf(const QWidget* control, const QWidget* window) {
@@ -256,16 +275,20 @@ class WindowCheckTest : public QObject {
     for (const WindowCase& c : Windows()) listed.insert(c.className);
     const std::set<std::string> declared = DeclaredWindowClasses();
     QVERIFY2(!declared.empty(), "no window class found under " ZEV_SOURCE_DIR "/gui");
+    QStringList faults;
     for (const std::string& name : declared) {
-      QVERIFY2(listed.count(name) > 0,
-               qPrintable(QStringLiteral("window class %1 is missing from the list of window_check_qttest.cpp")
-                              .arg(QString::fromStdString(name))));
+      if (listed.count(name) == 0) {
+        faults << QStringLiteral("window class %1 is missing from the list of window_check_qttest.cpp")
+                      .arg(QString::fromStdString(name));
+      }
     }
     for (const std::string& name : listed) {
-      QVERIFY2(declared.count(name) > 0,
-               qPrintable(QStringLiteral("window_check_qttest.cpp lists %1, which gui/ no longer declares")
-                              .arg(QString::fromStdString(name))));
+      if (declared.count(name) == 0) {
+        faults << QStringLiteral("window_check_qttest.cpp lists %1, which gui/ no longer declares")
+                      .arg(QString::fromStdString(name));
+      }
     }
+    QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
   }
 
   void everyWindowShowsItsTextsWhole_data() {
