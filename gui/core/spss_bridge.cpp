@@ -40,10 +40,12 @@ void Fail(const std::string& text) {
   ShowMessage(text, kMsgCritical, title);
 }
 
-void FailWith(const SavError& error, const std::string& context = {}) {
+// The box of a failed export (exclamation icon) or conversion (error icon):
+// titled "Error " and the ReadStat code or errno, the text after a CR.
+void FailWith(const SavError& error, const std::string& context = {}, int32_t icon = kMsgCritical) {
   std::string title = error.code != 0 ? "Error " + FormatInt(error.code) : "Error";
   std::string text = "\r" + (context.empty() ? "" : context + "\r\n") + error.message;
-  ShowMessage(text, kMsgCritical, title);
+  ShowMessage(text, icon, title);
 }
 
 SavError Errno(int code) { return SavError{code, std::strerror(code)}; }
@@ -313,7 +315,7 @@ bool ExportSpssData(SpssProgress* progress) {
     WriteRecord(s.Fn.TempDir + "/SPSSTemp.rdx", FormatMetadata(s.Data.Metadata, 1, s.Kel.Separator));
   };
   auto fail = [&](const SavError& error) {
-    FailWith(error);
+    FailWith(error, {}, kMsgExclamation);
     writeMetadata();
     return false;
   };

@@ -221,6 +221,8 @@ TEST_F(SpssBridgeTest, AFieldThatDoesNotFitLeavesNoExport) {
   WriteText(Scratch() + "/SPSSTemp.dat", "stale\r\n");
   EXPECT_FALSE(ExportSpssData());
   EXPECT_EQ(LastMessage(), "\rVariable AGE, case 1: 34 does not fit in 1 columns");
+  EXPECT_EQ(messages.boxes.back().style, kMsgExclamation);
+  EXPECT_EQ(messages.boxes.back().title, "Error");
   EXPECT_FALSE(std::filesystem::exists(Scratch() + "/SPSSTemp.dat"));
   EXPECT_TRUE(std::filesystem::exists(Scratch() + "/SPSSTemp.rdx"));
   for (const auto& entry : std::filesystem::directory_iterator(Scratch())) {

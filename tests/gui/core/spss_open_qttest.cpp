@@ -158,6 +158,24 @@ class SpssOpenTest : public QObject {
     editor.cmdSPSSCancel_Click();
     QCOMPARE(State().Data.Metadata.NVar, 5);
   }
+
+  void thePickerStopsAt450Variables() {
+    State().Kel.DataFile = sav_;
+    State().Kel.MetaFile = fx_->Write("p.rdx", "<SPSS>\r\nAGE\r\n  <RECODABLE>\r\n");
+    State().Kel.FilesChosen = 1;
+    ResetGlobals();
+    QVERIFY(LeesRDX());
+    QVERIFY(OpenSpssFile(sav_));
+    Specmetadata editor;
+    editor.show();
+    State().Data.Metadata.NVar = kMaxVars - 1;
+    editor.cmdNew_Click();
+    for (int row = 0; row < editor.lstSPSSVar->count(); ++row) editor.lstSPSSVar->item(row)->setSelected(true);
+    editor.cmdSPSSOK_Click();
+    QCOMPARE(State().Data.Metadata.NVar, kMaxVars);
+    QCOMPARE(fx_->messages.boxes.size(), size_t{1});
+    QCOMPARE(fx_->messages.boxes[0].prompt, std::string("No more than 450 variables are allowed"));
+  }
 };
 
 QTEST_MAIN(SpssOpenTest)
