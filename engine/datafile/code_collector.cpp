@@ -18,11 +18,7 @@ uint64_t Mix(uint64_t h) {
   return h;
 }
 
-uint64_t WordOf(std::string_view code) {
-  uint64_t w = 0;
-  std::memcpy(&w, code.data(), code.size());
-  return w;
-}
+uint64_t WordOf(std::string_view code) { return CodeWord(code.data(), code.size()); }
 
 std::string CodeOf(uint64_t word, size_t length) {
   std::string code(length, '\0');

@@ -34,29 +34,38 @@ bool FreeFields::Split(std::string_view line, const std::string& separator, int3
   fields_.clear();
   ok_ = false;
   if (separator.empty() || separator == " " || nVar < 1) return false;
+  const auto wanted = static_cast<size_t>(nVar);
+  if (fields_.capacity() < wanted) fields_.reserve(wanted);
   size_t start = 0;
-  const bool single = separator.size() == 1;
-  for (;;) {
-    size_t at = std::string_view::npos;
-    if (single) {
-      const void* hit = start < line.size()
-                            ? std::memchr(line.data() + start, separator[0], line.size() - start)
-                            : nullptr;
-      if (hit != nullptr) at = static_cast<size_t>(static_cast<const char*>(hit) - line.data());
-    } else {
-      at = line.find(separator, start);
+  if (separator.size() == 1) {
+    // Fields are mostly a few bytes long: one byte loop over the line finds
+    // every separator.
+    const char sep = separator[0];
+    const char* const data = line.data();
+    const size_t size = line.size();
+    for (size_t at = 0; at < size; ++at) {
+      if (data[at] != sep) continue;
+      // At most nVar - 1 fields end at a separator; one more fails the line.
+      if (fields_.size() == wanted - 1) {
+        fields_.clear();
+        return false;
+      }
+      fields_.emplace_back(data + start, at - start);
+      start = at + 1;
     }
-    if (at == std::string_view::npos) break;
-    // At most nVar - 1 fields end at a separator; one more fails the line.
-    if (static_cast<int32_t>(fields_.size()) == nVar - 1) {
-      fields_.clear();
-      return false;
+  } else {
+    for (size_t at = line.find(separator); at != std::string_view::npos;
+         at = line.find(separator, start)) {
+      if (fields_.size() == wanted - 1) {
+        fields_.clear();
+        return false;
+      }
+      fields_.push_back(line.substr(start, at - start));
+      start = at + separator.size();
     }
-    fields_.push_back(line.substr(start, at - start));
-    start = at + separator.size();
   }
   const std::string_view last = line.substr(start);
-  if (last.empty() || static_cast<int32_t>(fields_.size()) != nVar - 1) {
+  if (last.empty() || fields_.size() != wanted - 1) {
     fields_.clear();
     return false;
   }

@@ -34,4 +34,21 @@ inline bool SameBytes(std::string_view a, std::string_view b) {
   return true;
 }
 
+// The bytes of a code of 1 to 8 bytes as one little-endian word (byte i at
+// bits 8i, the rest 0), made with fixed-size loads: no library call and no
+// byte past the code read.
+inline uint64_t CodeWord(const char* p, size_t n) {
+  if (n >= 4) {
+    uint32_t lo, hi;
+    std::memcpy(&lo, p, 4);
+    std::memcpy(&hi, p + n - 4, 4);
+    // hi holds bytes n-4 .. n-1; bytes 4 .. n-1 are its top n - 4.
+    return lo | ((static_cast<uint64_t>(hi) >> (8 * (8 - n))) << 32);
+  }
+  uint64_t w = static_cast<unsigned char>(p[0]);
+  if (n > 1) w |= static_cast<uint64_t>(static_cast<unsigned char>(p[1])) << 8;
+  if (n > 2) w |= static_cast<uint64_t>(static_cast<unsigned char>(p[2])) << 16;
+  return w;
+}
+
 }  // namespace zev
