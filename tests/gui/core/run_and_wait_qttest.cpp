@@ -1,7 +1,10 @@
-// Starting outside programs: exit codes, a program that does not exist, and
-// a crash.
+// Starting outside programs: exit codes, a program that does not exist, a
+// crash, and the child's working folder.
 #include "gui/core/run_and_wait.h"
 
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
 #include <QTest>
 
 using namespace zev::gui;
@@ -19,6 +22,17 @@ class RunAndWaitTest : public QObject {
   void failures() {
     QCOMPARE(RunAndWait("/no/such/program", {}), -1);
     QCOMPARE(RunAndWait("/bin/sh", {"-c", "kill -SEGV $$"}), -1);
+    QCOMPARE(RunAndWait("/bin/sh", {"-c", "exit 0"}, "/no/such/folder"), -1);
+  }
+  void workingFolder() {
+    QTemporaryDir dir;
+    const QString before = QDir::currentPath();
+    QCOMPARE(RunAndWait("/bin/sh", {"-c", "pwd -P > here.txt"}, dir.path().toStdString()), 0);
+    QFile here(dir.filePath("here.txt"));
+    QVERIFY(here.open(QIODevice::ReadOnly));
+    QCOMPARE(QString::fromLocal8Bit(here.readAll()).trimmed(), QDir(dir.path()).canonicalPath());
+    QCOMPARE(QDir::currentPath(), before);
+    QVERIFY(!QFile::exists(before + "/here.txt"));
   }
 };
 
