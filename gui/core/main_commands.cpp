@@ -323,8 +323,9 @@ void frmMain::mnuModifyHHRiskSpecification_Click() {
 
 void frmMain::mnuModifyQualAgg_Click() {
   if (Messages().Box("Not yet fully tested. Continue", kMsgYesNo, kAppTitle) == kAnswerNo) return;
-  // The microaggregation window (MAType 3) becomes the busy window and is
-  // shown here.
+  frmMicroAggregation window(*VirOcx, *TavelornDll, 3, this);
+  frm = &window;
+  Modal().Show(window);
 }
 
 void frmMain::mnuModifyQualRankSwap_Click() {
@@ -348,7 +349,9 @@ void frmMain::mnuModifyRankSwap_Click() {
 }
 
 void frmMain::mnuModifySullivan_Click() {
-  // The microaggregation window (MAType 5) is shown here.
+  frmMicroAggregation window(*VirOcx, *TavelornDll, 5, this);
+  frm = &window;
+  Modal().Show(window);
 }
 
 void frmMain::mnuOutputMakeProtectedFile_Click() {

@@ -6,7 +6,6 @@
 #include <QPushButton>
 #include <QResizeEvent>
 
-#include "gui/core/dlg_virek_input.h"
 #include "gui/core/qt_services.h"
 #include "gui/core/widget_helpers.h"
 
@@ -16,9 +15,6 @@ frmInspectSull::frmInspectSull(const std::string& output, QWidget* parent) : QDi
   setObjectName(QStringLiteral("frmInspectSull"));
   setWindowTitle(QStringLiteral("Inspect Sullivan's results"));
   setWindowFlag(Qt::WindowContextHelpButtonHint, false);
-  setMinimumSize(TwipsToPixels(3000, this), TwipsToPixels(2000, this));
-  resize(TwipsToPixels(9000, this), TwipsToPixels(6600, this));
-
   txtsull = new QPlainTextEdit(this);
   txtsull->setReadOnly(true);
   txtsull->setLineWrapMode(QPlainTextEdit::NoWrap);
@@ -39,7 +35,15 @@ frmInspectSull::frmInspectSull(const std::string& output, QWidget* parent) : QDi
     accept();
   });
   connect(cmdReject, &QPushButton::clicked, this, [this] { reject(); });
-  Arrange();
+  // The window lays itself out from its size, at the font factor the
+  // buttons' texts need.
+  auto layout = [this] {
+    setMinimumSize(TwipsToPixels(3000, this), TwipsToPixels(2000, this));
+    resize(TwipsToPixels(9000, this), TwipsToPixels(6600, this));
+    Arrange();
+  };
+  layout();
+  FitToText(this, layout);
   cmdAccept->setFocus();
 }
 
@@ -52,9 +56,8 @@ void frmInspectSull::Arrange() {
   // The text keeps 370 twips of the width and 1000 of the height for its
   // margins and the buttons; the buttons stand 800 above the bottom edge,
   // "&Accept" just right of the middle, "&Reject" 1000 to its left.
-  const double perTwip = TwipsToPixels(1440, this) / 1440.0;
-  const int width = static_cast<int>(this->width() / perTwip + 0.5);
-  const int height = static_cast<int>(this->height() / perTwip + 0.5);
+  const int width = PixelsToTwips(this->width(), this);
+  const int height = PixelsToTwips(this->height(), this);
   PlaceTwips(txtsull, "txtsull", 60, 60, width - 370, height - 1000);
   PlaceTwips(cmdAccept, "cmdAccept", width / 2 + 60, height - 800, 975, 375);
   PlaceTwips(cmdReject, "cmdReject", width / 2 + 60 - 1000, height - 800, 975, 375);

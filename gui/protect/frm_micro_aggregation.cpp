@@ -184,7 +184,16 @@ void frmMicroAggregation::showEvent(QShowEvent* event) {
   if (!activated_) {
     activated_ = true;
     ProgressBar1->setValue(0);
+    // Without gsrun or its step files the window closes, once it is up.
+    if (MAType == 5 && !PrepareSullivan()) {
+      QMetaObject::invokeMethod(this, [this] { reject(); }, Qt::QueuedConnection);
+    }
   }
+}
+
+void frmMicroAggregation::done(int result) {
+  QDialog::done(result);
+  if (sulDir_) sulDir_->Remove();
 }
 
 void frmMicroAggregation::closeEvent(QCloseEvent* event) {
@@ -304,6 +313,27 @@ bool frmMicroAggregation::CheckType() {
         return false;
       }
       return true;
+    case 5: {
+      int32_t records = 0;
+      {
+        WorkbenchBusyScope busy;
+        records = engine_.NumberofRecords();
+      }
+      if (records > 2000 &&
+          Messages().Box("Applying Sullivan's Masking on a file with more that 2000 records\r\n"
+                         "might be very time consuming.\r\nDo you want to proceed?",
+                         kMsgYesNo, kAppTitle) == kAnswerNo) {
+        return false;
+      }
+      for (int32_t i = 0; i < 5; ++i) {
+        if (!TestSullivanParam(i)) {
+          Error("Illegal value for parameter: " + FromQt(lblParam[static_cast<size_t>(i)]->text()));
+          txtParam[static_cast<size_t>(i)]->setFocus();
+          return false;
+        }
+      }
+      return true;
+    }
     default:
       return true;
   }
@@ -353,7 +383,7 @@ void frmMicroAggregation::cmdGo_Click() {
   run.extractPath = ExtractPath(MAType, run.record.n);
   run.changeFilePath = ChangeFilePath(MAType, run.record.n);
 
-  // 4: the checks of the type (type 5's come with its road).
+  // 4: the checks of the type.
   if (!CheckType()) {
     GiveRunNumberBack();
     return;

@@ -9,8 +9,10 @@
 // numerical library. Roads 3 and 5 live in frm_micro_aggregation_roads.cpp
 // and plug in after the busy state (step 6): RunQualitativeRoad and
 // RunSullivanRoad receive the MARun with its number, method, selection and
-// file names, write the change file and fill in its column order,
-// parameters and messages. Registering is common (RegisterRun,
+// file names, run the plain roads (qual_road.h through tirbex,
+// sullivan_road.h through gsrun, each batch shown in frmInspectSull), which
+// put the change file in place, and fill in its column order, parameters
+// and messages. Registering is common (RegisterRun,
 // change_file_records.h): a road that returns true has its change file
 // counted against NumberofRecords, earlier files it takes columns from
 // rewritten, and only then its success message shown.
@@ -24,10 +26,13 @@
 #include <QDialog>
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "gui/core/work_folder.h"
 #include "gui/protect/change_file_records.h"
+#include "gui/protect/road_hooks.h"
 #include "gui/protect/selection_edit.h"
 #include "interfaces/INewZeVirCtrl.h"
 #include "interfaces/ITavelornCtrl.h"
@@ -80,7 +85,12 @@ class frmMicroAggregation : public QDialog {
   QLabel* lblRankSwap;
   QLineEdit* txtRankSwapPerc;
   QLabel* lblPerc;
-  QGroupBox* frmSullivan;  // its controls come with the Sullivan road
+  QGroupBox* frmSullivan;
+  std::array<QLabel*, 5> lblParam{};     // the five Sullivan parameters
+  std::array<QLineEdit*, 5> txtParam{};
+  QLabel* lblMaxBatch;
+  QLineEdit* txtMaxBatch;                // the largest batch gsrun gets
+  QCheckBox* chkMaskBin;                 // never shown: binary variables are not masked
   QLabel* lblProgress;
   QProgressBar* ProgressBar1;
   QPushButton* cmdGo;
@@ -111,10 +121,18 @@ class frmMicroAggregation : public QDialog {
   // True from the busy state of Go to the end of its run.
   bool Running() const { return running_; }
 
+  // The rule of Sullivan parameter Index for the numeric value of
+  // txtParam[Index]; false for any other index.
+  bool TestSullivanParam(int32_t Index) const;
+  // Sullivan's work folder (SulDir, with gsrun's step files), made at the
+  // first show of type 5 and removed when the window closes; "" otherwise.
+  const std::string& SullivanFolder() const;
+
  protected:
   void showEvent(QShowEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
   void reject() override;
+  void done(int result) override;
 
  private:
   // The window's size (7000 x 6000 twips, at least 6045 x 5730) and the
@@ -122,6 +140,12 @@ class frmMicroAggregation : public QDialog {
   void PlaceWindow();
   // The controls of frmSullivan (frm_micro_aggregation_roads.cpp).
   void BuildSullivanControls();
+  // Type 5 at the first show: gsrun located, SulDir made, the step files
+  // copied; false (after its message) when Sullivan cannot be started.
+  bool PrepareSullivan();
+  // The hooks the roads call back: runs of outside programs and the engine's
+  // extracts in the busy state, the progress bar, the inspection window.
+  RoadHooks Hooks();
   // The roads after the busy state. Each returns true when its change file
   // is written and the run is to be registered; on false it has shown its
   // own message and the run is given back.
@@ -146,6 +170,7 @@ class frmMicroAggregation : public QDialog {
   ITavelornCtrl& tavelorn_;
   bool running_ = false;
   bool activated_ = false;
+  std::unique_ptr<WorkFolder> sulDir_;  // type 5: SulDir
 };
 
 // A whole number typed into a box: true and value (the number rounded half

@@ -2,13 +2,13 @@
 #include "gui/protect/qual_road.h"
 
 #include <algorithm>
-#include <cstdio>
 
 #include "engine/runtime/crlf_writer.h"
 #include "engine/runtime/line_reader.h"
 #include "gui/core/services.h"
 #include "gui/core/text_helpers.h"
 #include "gui/core/work_folder.h"
+#include "gui/protect/change_file_records.h"
 #include "gui/protect/extract_lines.h"
 
 namespace zev::gui {
@@ -93,15 +93,18 @@ bool WriteFixed(const std::string& from, const std::string& to, const std::vecto
 }
 
 bool WriteFreeExtract(INewZeVirCtrl& engine, const std::string& work, const std::string& to,
-                      const std::vector<int32_t>& selVarNo, int64_t& lines, int32_t& errorCode) {
+                      const std::vector<int32_t>& selVarNo, int64_t& lines, int32_t& errorCode,
+                      const RoadHooks& hooks) {
   lines = 0;
   errorCode = 0;
   const std::string separator = State().Kel.Separator;
   const std::string values = work + "/selected.tx";
-  if (!engine.WriteVariablesInFile(ExtractSource(), values, static_cast<int32_t>(selVarNo.size()),
-                                   selVarNo.data(), separator, errorCode)) {
-    return false;
-  }
+  bool written = false;
+  InBusyState(hooks, [&] {
+    written = engine.WriteVariablesInFile(ExtractSource(), values, static_cast<int32_t>(selVarNo.size()),
+                                          selVarNo.data(), separator, errorCode);
+  });
+  if (!written) return false;
   errorCode = 0;
   CrLfWriter writer;
   if (!writer.Open(to)) return false;
@@ -158,7 +161,7 @@ bool AddKomma(const std::string& from, const std::string& to, const std::vector<
   return fits && closed && !reader.Failed() && count == lines;
 }
 
-bool RunQualRoad(INewZeVirCtrl& engine, const QualRoadRun& run, const RoadHooks& hooks) {
+bool RunQualRoad(INewZeVirCtrl& engine, const QualRoadRun& run, const RoadHooks& hooks, RoadResult& outcome) {
   const int32_t nRec = engine.NumberofRecords();
   const int64_t k = RoundHalfEven(run.minRecValue);
   if (k < 2 || k > nRec) {
@@ -198,7 +201,7 @@ bool RunQualRoad(INewZeVirCtrl& engine, const QualRoadRun& run, const RoadHooks&
   int32_t errorCode = 0;
   bool written = false;
   if (s.Kel.FileType == 2 || s.Kel.FileType == 3) {
-    written = WriteFreeExtract(engine, folder.Path(), extract, run.selVarNo, lines, errorCode);
+    written = WriteFreeExtract(engine, folder.Path(), extract, run.selVarNo, lines, errorCode, hooks);
   } else {
     written = WriteFixed(ExtractSource(), extract, run.selVarNo, nRec, hooks.progress, lines);
   }
@@ -217,19 +220,16 @@ bool RunQualRoad(INewZeVirCtrl& engine, const QualRoadRun& run, const RoadHooks&
   }
   std::vector<int32_t> widths;
   for (int32_t v : run.selVarNo) widths.push_back(Var(v).Length);
-  const std::string changeFile = ChangeFileName(s.Data.MethodCodes[3], run.runNumber);
+  const std::string changeFile = ChangeFilePath(3, run.runNumber);
   const std::string converted = folder.File(stem + "out.new");
   if (!AddKomma(result, converted, widths, nRec) || !MoveIntoPlace(converted, changeFile)) {
     RoadError(kResultUnfit);
     return false;
   }
-  Messages().Box("Qual. microaggregation successfully completed", kMsgInformation, kAppTitle);
-  ChangeFileRec record;
-  record.Method = 3;
-  if (!hooks.registerRun(run.selVarNo, record)) {
-    std::remove(changeFile.c_str());
-    return false;
-  }
+  outcome.columns = run.selVarNo;
+  outcome.param = {};
+  outcome.successMessage = "Qual. microaggregation successfully completed";
+  outcome.failureMessage = kResultUnfit;
   return true;
 }
 

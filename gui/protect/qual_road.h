@@ -48,7 +48,8 @@ bool WriteFixed(const std::string& from, const std::string& to, const std::vecto
 // right-justified to its width with FitToLength, goes into to. False when
 // the engine fails (errorCode its code) or a file fails (errorCode 0).
 bool WriteFreeExtract(INewZeVirCtrl& engine, const std::string& work, const std::string& to,
-                      const std::vector<int32_t>& selVarNo, int64_t& lines, int32_t& errorCode);
+                      const std::vector<int32_t>& selVarNo, int64_t& lines, int32_t& errorCode,
+                      const RoadHooks& hooks = {});
 
 // AddKomma: the fixed-width result from, converted into the change file to
 // with a "," after every field but the last (widths in selection order).
@@ -67,9 +68,9 @@ struct QualRoadRun {
 
 // The road after the window's common checks: refusals (group size, recoded
 // variables, codes a change file cannot hold), the files, tirbex, the
-// result checks, the change file, the success message and the registering.
-// True when the run is registered; false after its message, and the window
-// gives the run's number back.
-bool RunQualRoad(INewZeVirCtrl& engine, const QualRoadRun& run, const RoadHooks& hooks);
+// result checks and the change file, put in place as ChangeFilePath(3, n).
+// True with result filled when the run is to be registered; false after its
+// message, and the window gives the run's number back.
+bool RunQualRoad(INewZeVirCtrl& engine, const QualRoadRun& run, const RoadHooks& hooks, RoadResult& result);
 
 }  // namespace zev::gui

@@ -12,10 +12,6 @@ std::string ExtractSource() {
   return s.Kel.FileType == 4 ? s.Fn.TempDir + "/SPSSTemp.dat" : s.Kel.DataFile;
 }
 
-std::string ChangeFileName(const std::string& code, int32_t n) {
-  return State().Fn.TempDir + "/virek" + code + std::to_string(n) + "out.tmp";
-}
-
 int64_t RoundHalfEven(double value) {
   if (!(value == value)) return 0;
   if (value > 2147483647.0) return 2147483647;
@@ -25,6 +21,14 @@ int64_t RoundHalfEven(double value) {
 }
 
 void RoadError(const std::string& text) { Messages().Box(text, kMsgCritical, kAppTitle); }
+
+void InBusyState(const RoadHooks& hooks, const std::function<void()>& work) {
+  if (hooks.busy) {
+    hooks.busy(work);
+  } else {
+    work();
+  }
+}
 
 bool RefuseRecoded(const std::vector<int32_t>& selVarNo) {
   for (int32_t v : selVarNo) {

@@ -4,6 +4,7 @@
 // are tested without widgets.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -19,25 +20,29 @@ struct RoadHooks {
   std::function<int32_t(const std::string& program, const std::vector<std::string>& arguments,
                         const std::string& folder)>
       run;
+  // Runs work (an engine call that raises progress) in the busy state, so
+  // that the events its progress lets through start nothing; empty: at once.
+  std::function<void(const std::function<void()>& work)> busy;
   // The window's progress bar, 0 to 100.
   std::function<void(int32_t percent)> progress;
   // The text above the progress bar.
   std::function<void(const std::string& text)> status;
   // Shows a batch's output.out for inspection; true when the user accepts.
   std::function<bool(const std::string& output)> inspect;
-  // Registers the run whose change file is in place: the variables in the
-  // file's column order and the run's record. False when it could not be
-  // registered (the callee has said why); the run is then given back.
-  std::function<bool(const std::vector<int32_t>& columnVars, const ChangeFileRec& run)> registerRun;
+};
+
+// What a road that succeeded hands the window, which registers the run
+// (change_file_records.h) and then shows successMessage.
+struct RoadResult {
+  std::vector<int32_t> columns;   // variable numbers in the change file's column order
+  std::array<double, 8> param{};  // ChangeFileRec.Param[1..7]; [0] unused
+  std::string successMessage;     // shown (information) once registered
+  std::string failureMessage;     // shown (error) when the change file does not register
 };
 
 // The microdata file the extracts are read from: DataFile, or the fixed
 // export TempDir + "/SPSSTemp.dat" for an SPSS system file.
 std::string ExtractSource();
-
-// The change file of run n of method code: TempDir + "/virek" + code + n +
-// "out.tmp".
-std::string ChangeFileName(const std::string& code, int32_t n);
 
 // value rounded to a whole number, halves to the even one, held within
 // 32 bits.
@@ -51,6 +56,9 @@ bool RefuseRecoded(const std::vector<int32_t>& selVarNo);
 
 // Shows text with the error icon.
 void RoadError(const std::string& text);
+
+// Runs work through hooks.busy, or at once when it is empty.
+void InBusyState(const RoadHooks& hooks, const std::function<void()>& work);
 
 // True when text holds a byte that no value of a change-file line may
 // hold: "," always, a blank too when blankToo.

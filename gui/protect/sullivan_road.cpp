@@ -11,6 +11,7 @@
 #include "gui/core/services.h"
 #include "gui/core/text_helpers.h"
 #include "gui/core/work_folder.h"
+#include "gui/protect/change_file_records.h"
 #include "gui/protect/extract_lines.h"
 #include "gui/protect/qual_road.h"
 
@@ -299,7 +300,8 @@ bool WerkSullivanCodesTerug(const CodeTable& table, const std::string& binOut, c
   return fits && closed && lines == nRec && !bin.Failed();
 }
 
-bool RunSullivanRoad(INewZeVirCtrl& engine, const SullivanRoadRun& run, const RoadHooks& hooks) {
+bool RunSullivanRoad(INewZeVirCtrl& engine, const SullivanRoadRun& run, const RoadHooks& hooks,
+                     RoadResult& outcome) {
   const int32_t nRec = engine.NumberofRecords();
   std::vector<int32_t> bin, cont;
   for (int32_t v : run.selVarNo) {
@@ -337,9 +339,17 @@ bool RunSullivanRoad(INewZeVirCtrl& engine, const SullivanRoadRun& run, const Ro
   const std::string dir = run.sulDir;
   auto file = [&](const char* name) { return dir + "/" + name; };
   int32_t errorCode = 0;
+  // The engine's extracts, values separated by one blank.
+  auto extract = [&](const char* name, const std::vector<int32_t>& vars) {
+    bool ok = false;
+    InBusyState(hooks, [&] {
+      ok = engine.WriteVariablesInFile(ExtractSource(), file(name), static_cast<int32_t>(vars.size()), vars.data(),
+                                       " ", errorCode);
+    });
+    return ok;
+  };
   if (nBin > 0) {
-    if (!engine.WriteVariablesInFile(ExtractSource(), file("SulBin.tx"), static_cast<int32_t>(nBin), bin.data(),
-                                     " ", errorCode)) {
+    if (!extract("SulBin.tx", bin)) {
       RoadError("Error writing Sullivan's categorical file" + NumberText(errorCode));
       return false;
     }
@@ -348,8 +358,7 @@ bool RunSullivanRoad(INewZeVirCtrl& engine, const SullivanRoadRun& run, const Ro
       return false;
     }
   }
-  if (!engine.WriteVariablesInFile(ExtractSource(), file("SulCont.tx"), static_cast<int32_t>(nCont), cont.data(),
-                                   " ", errorCode)) {
+  if (!extract("SulCont.tx", cont)) {
     RoadError("Error writing Sullivan's numerical file" + NumberText(errorCode));
     return false;
   }
@@ -428,27 +437,22 @@ bool RunSullivanRoad(INewZeVirCtrl& engine, const SullivanRoadRun& run, const Ro
     RoadError("Error writing temporary file 0");
     return false;
   }
-  const std::string stem = "virek" + State().Data.MethodCodes[5] + std::to_string(run.runNumber);
-  const std::string joined = dir + "/" + stem + "out.new";
-  const std::string changeFile = ChangeFileName(State().Data.MethodCodes[5], run.runNumber);
+  const std::string joined = dir + "/" + ChangeFileStem(5, run.runNumber) + "out.new";
+  const std::string changeFile = ChangeFilePath(5, run.runNumber);
   if (!WerkSullivanCodesTerug(table, file("SulBin.out"), file("SulCont.out"), joined, nCont, nRec) ||
       !MoveIntoPlace(joined, changeFile)) {
     Remove(joined);
     RoadError("Sullivan/GAUSS results incomplete");
     return false;
   }
-  std::vector<int32_t> columns = bin;
-  columns.insert(columns.end(), cont.begin(), cont.end());
-  ChangeFileRec record;
-  record.Method = 5;
-  for (size_t i = 0; i < 5; ++i) record.Param[i + 1] = run.params[i];
-  record.Param[6] = run.maxBatchValue;
-  record.Param[7] = run.maskBinary;
-  if (!hooks.registerRun(columns, record)) {
-    Remove(changeFile);
-    return false;
-  }
-  Messages().Box("Sullivan/GAUSS-run completed", kMsgInformation, kAppTitle);
+  outcome.columns = bin;
+  outcome.columns.insert(outcome.columns.end(), cont.begin(), cont.end());
+  outcome.param = {};
+  for (size_t i = 0; i < 5; ++i) outcome.param[i + 1] = run.params[i];
+  outcome.param[6] = run.maxBatchValue;
+  outcome.param[7] = run.maskBinary;
+  outcome.successMessage = "Sullivan/GAUSS-run completed";
+  outcome.failureMessage = "Sullivan/GAUSS results incomplete";
   return true;
 }
 

@@ -95,11 +95,13 @@ struct SullivanRoadRun {
 };
 
 // The road after the window's common checks: refusals, the files, the
-// batches through gsrun with their inspection, the change file, the
-// registering and the completion message. True when the run is registered;
-// false after its message (none for a rejected batch), and the window gives
-// the run's number back.
-bool RunSullivanRoad(INewZeVirCtrl& engine, const SullivanRoadRun& run, const RoadHooks& hooks);
+// batches through gsrun with their inspection, and the change file, put in
+// place as ChangeFilePath(5, n). True with result filled (the binary block's
+// columns first, Param 1 to 7) when the run is to be registered; false after
+// its message (none for a rejected batch), and the window gives the run's
+// number back.
+bool RunSullivanRoad(INewZeVirCtrl& engine, const SullivanRoadRun& run, const RoadHooks& hooks,
+                     RoadResult& result);
 
 // The step files gsrun runs and the one only copied, in the order
 // KopieerIfNot copies them.

@@ -43,6 +43,7 @@
 #include "gui/core/metadata_file.h"
 #include "gui/core/spec_metadata.h"
 #include "gui/core/widget_helpers.h"
+#include "gui/protect/frm_inspect_sull.h"
 #include "gui/protect/frm_micro_aggregation.h"
 #include "window_fixture.h"
 
@@ -142,6 +143,11 @@ std::vector<WindowCase> Windows() {
       {"frmMicroAggregation", "rankSwapping", [](WindowFixture& fx) { return MicroAggregation(fx, 2); }},
       {"frmMicroAggregation", "qualitative", [](WindowFixture& fx) { return MicroAggregation(fx, 3); }},
       {"frmMicroAggregation", "sullivan", [](WindowFixture& fx) { return MicroAggregation(fx, 5); }},
+      {"frmInspectSull", "default",
+       [](WindowFixture&) {
+         return std::make_unique<frmInspectSull>(
+             "gsrun, Sullivan's masking: step 3 (tosvik)\r\nDraws made                                  1\r\n");
+       }},
   };
 }
 

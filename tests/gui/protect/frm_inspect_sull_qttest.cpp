@@ -6,7 +6,7 @@
 #include <QPushButton>
 #include <QTest>
 
-#include "gui/core/dlg_virek_input.h"
+#include "gui/core/widget_helpers.h"
 #include "tests/gui/core/fake_modal_service.h"
 
 using namespace zev::gui;

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "gui/protect/change_file_records.h"
 #include "roads_fixture.h"
 
 namespace zev::gui::test {
@@ -145,7 +146,8 @@ class QualRoadRunTest : public QualRoadTest {
 };
 
 TEST_F(QualRoadRunTest, BuiltTirbexMakesAChangeFileTheEngineTakes) {
-  ASSERT_TRUE(RunQualRoad(engine, Run(3), Hooks())) << (messages.boxes.empty() ? "" : messages.boxes.back().prompt);
+  ASSERT_TRUE(RunQualRoad(engine, Run(3), Hooks(), result))
+      << (messages.boxes.empty() ? "" : messages.boxes.back().prompt);
   ASSERT_EQ(runs.size(), 1u);
   EXPECT_EQ(runs[0].program, ProgramFolder() + "/tirbex");
   ASSERT_EQ(runs[0].args.size(), 11u);
@@ -156,13 +158,13 @@ TEST_F(QualRoadRunTest, BuiltTirbexMakesAChangeFileTheEngineTakes) {
   EXPECT_EQ(std::filesystem::path(runs[0].folder).parent_path().string(), Scratch());
   EXPECT_FALSE(std::filesystem::exists(runs[0].folder));
   EXPECT_EQ(statuses, (std::vector<std::string>{"qual. microaggregation in progress"}));
-  EXPECT_EQ(Texts(), (std::vector<std::string>{"Qual. microaggregation successfully completed"}));
-  EXPECT_EQ(messages.boxes.back().style, kMsgInformation);
-  ASSERT_EQ(registered.size(), 1u);
-  EXPECT_EQ(registered[0].columns, (std::vector<int32_t>{1, 2}));
-  EXPECT_EQ(registered[0].rec.Method, 3);
+  EXPECT_TRUE(messages.boxes.empty());  // the window shows the success once the run is registered
+  EXPECT_EQ(result.successMessage, "Qual. microaggregation successfully completed");
+  EXPECT_EQ(result.failureMessage, "Qual. microaggregation failed: the result does not fit the extract");
+  EXPECT_EQ(result.columns, (std::vector<int32_t>{1, 2}));
+  EXPECT_EQ(result.param, (std::array<double, 8>{}));
 
-  const std::string change = ChangeFileName("QM", 4);
+  const std::string change = ChangeFilePath(3, 4);
   EXPECT_EQ(change, Scratch() + "/virekQM4out.tmp");
   const std::string text = ReadAll(change);
   std::vector<std::string> lines;
@@ -244,13 +246,12 @@ TEST_F(QualRoadRunTest, RefusalsAndFailuresLeaveTempDirAsItWas) {
     QualRoadRun run = Run(c.minRec, c.vars);
     if (c.change) c.change(run, *this);
     const auto before = Snapshot(Scratch());
-    EXPECT_FALSE(RunQualRoad(engine, run, Hooks())) << c.label;
+    EXPECT_FALSE(RunQualRoad(engine, run, Hooks(), result)) << c.label;
     ASSERT_EQ(messages.boxes.size(), 1u) << c.label;
     EXPECT_EQ(messages.boxes[0].prompt, c.message) << c.label;
     EXPECT_EQ(messages.boxes[0].style, kMsgCritical) << c.label;
     EXPECT_EQ(runs.size(), c.started ? 1u : 0u) << c.label;
     EXPECT_EQ(Snapshot(Scratch()), before) << c.label;
-    EXPECT_TRUE(registered.empty()) << c.label;
   }
 }
 

@@ -106,7 +106,7 @@ class RoadsTest : public WorkbenchTest {
   }
 
   // Hooks that run programs for real (seed fixed), record the progress,
-  // texts, runs and registrations, and answer the inspection from accept.
+  // texts and runs, and answer the inspection from accept.
   RoadHooks Hooks() {
     RoadHooks h;
     h.run = [this](const std::string& program, const std::vector<std::string>& args, const std::string& folder) {
@@ -118,10 +118,6 @@ class RoadsTest : public WorkbenchTest {
     h.inspect = [this](const std::string& output) {
       inspected.push_back(output);
       return accept;
-    };
-    h.registerRun = [this](const std::vector<int32_t>& columns, const ChangeFileRec& rec) {
-      registered.push_back({columns, rec});
-      return true;
     };
     return h;
   }
@@ -138,10 +134,6 @@ class RoadsTest : public WorkbenchTest {
     std::vector<std::string> args;
     std::string folder;
   };
-  struct Registered {
-    std::vector<int32_t> columns;
-    ChangeFileRec rec;
-  };
 
   // Public, so that the cases of a table can set them.
  public:
@@ -150,7 +142,7 @@ class RoadsTest : public WorkbenchTest {
   std::vector<int32_t> progress;
   std::vector<std::string> statuses;
   std::vector<std::string> inspected;
-  std::vector<Registered> registered;
+  RoadResult result;  // what the last road handed back
   std::optional<int32_t> fakeExit;
   bool accept = true;
   size_t rejectAt = 0;  // the inspection that rejects, 0 = none

@@ -13,6 +13,7 @@
 
 #include "engine/runtime/number_scan.h"
 #include "gui/core/work_folder.h"
+#include "gui/protect/change_file_records.h"
 #include "gui/protect/gauss_setup.h"
 #include "roads_fixture.h"
 
@@ -232,7 +233,7 @@ class SullivanRunTest : public SullivanRoadTest {
 
 TEST_F(SullivanRunTest, AcceptedBatchesMakeARegisteredChangeFile) {
   // Selected AGE, SEX, INCOME: the binary block comes first.
-  ASSERT_TRUE(RunSullivanRoad(engine, Run({2, 1, 3}), Hooks()))
+  ASSERT_TRUE(RunSullivanRoad(engine, Run({2, 1, 3}), Hooks(), result))
       << (messages.boxes.empty() ? "" : messages.boxes.back().prompt);
   ASSERT_EQ(runs.size(), 9u);  // 3 batches of 20, 3 steps each
   const char* steps[] = {"melarp.prg.gcg", "sul_pell.prg.gcg", "tosvik.prg.gcg"};
@@ -246,16 +247,14 @@ TEST_F(SullivanRunTest, AcceptedBatchesMakeARegisteredChangeFile) {
   EXPECT_NE(inspected[0].find("\r\n"), std::string::npos);
   EXPECT_EQ(Texts(), (std::vector<std::string>{
                          "Sullivan's masking algorithm will be executed by a GAUSS-program\r\n"
-                         "3 x 3 GAUSS steps will be executed\r\nClose each Gauss run when ready",
-                         "Sullivan/GAUSS-run completed"}));
+                         "3 x 3 GAUSS steps will be executed\r\nClose each Gauss run when ready"}));
   EXPECT_EQ(ReadAll(sulDir.Path() + "/paras.txt"), " 20  2  1  0 0.5 0.5 0.5 0.1 0.1 0\r\n");
-  ASSERT_EQ(registered.size(), 1u);
-  EXPECT_EQ(registered[0].columns, (std::vector<int32_t>{1, 2, 3}));
-  EXPECT_EQ(registered[0].rec.Method, 5);
+  EXPECT_EQ(result.columns, (std::vector<int32_t>{1, 2, 3}));
   const std::array<double, 8> params = {0, 0.5, 0.5, 0.5, 0.1, 0.1, 25, 0};
-  EXPECT_EQ(registered[0].rec.Param, params);
+  EXPECT_EQ(result.param, params);
+  EXPECT_EQ(result.successMessage, "Sullivan/GAUSS-run completed");
 
-  const std::vector<std::string> lines = Lines(ReadAll(ChangeFileName("SU", 2)));
+  const std::vector<std::string> lines = Lines(ReadAll(ChangeFilePath(5, 2)));
   const std::vector<std::string> data = Lines(SullivanData());
   ASSERT_EQ(lines.size(), 60u);
   for (size_t batch = 0; batch < 3; ++batch) {
@@ -303,7 +302,7 @@ TEST_F(SullivanRunTest, RejectedOrFailedBatchesRegisterNothing) {
       return accept && (rejectAt == 0 || inspected.size() < rejectAt);
     };
     const auto before = TempDirState();
-    EXPECT_FALSE(RunSullivanRoad(engine, run, hooks)) << c.label;
+    EXPECT_FALSE(RunSullivanRoad(engine, run, hooks, result)) << c.label;
     EXPECT_EQ(inspected.size(), c.inspections) << c.label;
     ASSERT_GE(messages.boxes.size(), 1u) << c.label;
     if (c.message == nullptr) {
@@ -312,15 +311,12 @@ TEST_F(SullivanRunTest, RejectedOrFailedBatchesRegisterNothing) {
       EXPECT_EQ(messages.boxes.back().prompt, c.message) << c.label;
       EXPECT_EQ(messages.boxes.back().style, kMsgCritical) << c.label;
     }
-    EXPECT_TRUE(registered.empty()) << c.label;
     EXPECT_EQ(TempDirState(), before) << c.label;
   }
-  // The failed step's reason was shown for inspection.
 }
 
 TEST_F(SullivanRunTest, StaleResultsAreNeverTaken) {
-  ASSERT_TRUE(RunSullivanRoad(engine, Run({1, 2, 3}), Hooks()));
-  registered.clear();
+  ASSERT_TRUE(RunSullivanRoad(engine, Run({1, 2, 3}), Hooks(), result));
   messages.boxes.clear();
   // Every file of the last batch stays; a gsrun that ends well without
   // writing must not hand them on.
@@ -334,11 +330,10 @@ TEST_F(SullivanRunTest, StaleResultsAreNeverTaken) {
   SullivanRoadRun run = Run({1, 2, 3});
   run.gaussDir = fake;
   run.runNumber = 3;
-  EXPECT_FALSE(RunSullivanRoad(engine, run, Hooks()));
+  EXPECT_FALSE(RunSullivanRoad(engine, run, Hooks(), result));
   EXPECT_EQ(messages.boxes.back().prompt, "Sullivan/GAUSS results incomplete");
   EXPECT_EQ(inspected.back(), "");  // no output.out
-  EXPECT_TRUE(registered.empty());
-  EXPECT_FALSE(std::filesystem::exists(ChangeFileName("SU", 3)));
+  EXPECT_FALSE(std::filesystem::exists(ChangeFilePath(5, 3)));
 }
 
 TEST_F(SullivanRunTest, RefusalsComeBeforeAnyProgram) {
@@ -359,17 +354,16 @@ TEST_F(SullivanRunTest, RefusalsComeBeforeAnyProgram) {
     messages.boxes.clear();
     runs.clear();
     const auto before = TempDirState();
-    EXPECT_FALSE(RunSullivanRoad(engine, Run(c.vars), Hooks())) << c.label;
+    EXPECT_FALSE(RunSullivanRoad(engine, Run(c.vars), Hooks(), result)) << c.label;
     ASSERT_EQ(messages.boxes.size(), 1u) << c.label;
     EXPECT_EQ(messages.boxes[0].prompt, c.message) << c.label;
     EXPECT_EQ(messages.boxes[0].style, kMsgCritical) << c.label;
     EXPECT_TRUE(runs.empty()) << c.label;
-    EXPECT_TRUE(registered.empty()) << c.label;
     EXPECT_EQ(TempDirState(), before) << c.label;
   }
   State().Data.Metadata.Var[2].Recoded = true;
   messages.boxes.clear();
-  EXPECT_FALSE(RunSullivanRoad(engine, Run({1, 2, 3}), Hooks()));
+  EXPECT_FALSE(RunSullivanRoad(engine, Run({1, 2, 3}), Hooks(), result));
   EXPECT_EQ(messages.boxes.back().prompt, "Variable AGE is globally recoded\r\nUndo the recoding first");
 }
 
