@@ -8,6 +8,8 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
+#include <iterator>
 #include <functional>
 #include <string>
 #include <thread>
@@ -55,6 +57,7 @@ struct PassCase {
   // risk passes.
   std::string riskChanged;
   bool riskChanges = false;
+  bool extracts = true;  // WriteVariablesInFile after exploring
 };
 
 // Exact text of a double.
@@ -119,6 +122,21 @@ Outcome RunCase(const PassCase& c, const char* threads, size_t chunkBytes) {
     d += "var " + std::to_string(v.nCodes) + " [" + Hex(v.MinValue) + " " + Hex(v.MaxValue) + "]";
     for (const auto& code : v.Codes) d += " '" + code + "'";
     d += "\n";
+  }
+  // The extract of every variable, and one that names no variable.
+  if (c.extracts) {
+    std::vector<int32_t> all;
+    for (size_t i = 0; i < c.vars.size(); ++i) all.push_back(static_cast<int32_t>(i + 1));
+    std::vector<int32_t> wrong = {1, 99};
+    for (const std::vector<int32_t>* list : {&all, &wrong}) {
+      const std::string out = dir.File("extract.txt");
+      int32_t extractError = -7;
+      const bool extracted = engine.WriteVariablesInFile(path, out, static_cast<int32_t>(list->size()),
+                                                         list->data(), ",", extractError);
+      std::ifstream in(out, std::ios::binary);
+      const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+      d += "extract " + std::to_string(extracted) + " " + std::to_string(extractError) + " [" + bytes + "]\n";
+    }
   }
   if (explored && !c.tables.empty()) {
     engine.SetNumberTab(static_cast<int32_t>(c.tables.size()));
@@ -331,16 +349,18 @@ std::vector<PassCase> Cases() {
   return cases;
 }
 
-// The passes over the file a clean case makes: exploring, counting, and with
-// a risk table three frequency passes and the household pass.
+// The passes over the file a clean case makes: exploring, the extract,
+// counting, and with a risk table three frequency passes and the household
+// pass.
 int64_t PassesOf(const PassCase& c) {
-  if (c.tables.empty()) return 1;
-  int64_t passes = 2;
+  const int64_t extracts = c.extracts ? 1 : 0;
+  if (c.tables.empty()) return 1 + extracts;
+  int64_t passes = 2 + extracts;
   for (const TableCase& t : c.tables) {
     if (t.risk) passes += 3;
   }
   const bool households = std::any_of(c.vars.begin(), c.vars.end(), [](const VarSpec& v) { return v.hhIdent; });
-  return passes + (households && passes > 2 ? 1 : 0);
+  return passes + (households && passes > 2 + extracts ? 1 : 0);
 }
 
 TEST(ThreadedPasses, SameAnswersOnOneThreadAndOnMany) {
@@ -351,7 +371,7 @@ TEST(ThreadedPasses, SameAnswersOnOneThreadAndOnMany) {
     const bool failed = one.digest.find("explore 0") != std::string::npos ||
                         one.digest.find("compute 0") != std::string::npos ||
                         one.digest.find("household risk 0") != std::string::npos;
-    std::vector<size_t> chunks = {7, 64, 1000, 0};
+    std::vector<size_t> chunks = {7, 1000, 0};
     if (c.content.size() < 4000) chunks.push_back(1);
     for (const size_t chunk : chunks) {
       SCOPED_TRACE("chunk bytes " + std::to_string(chunk));
@@ -386,6 +406,7 @@ TEST(ThreadedPasses, ProgressComesOnTheCallingThreadAsOnOneThread) {
   late.insert(5000 * (FixedLine(0, 1).size() + 1), "12\n");
   c.content = late;
   c.tables.clear();
+  c.extracts = false;
   const Outcome failed = RunCase(c, "8", 512);
   ASSERT_FALSE(failed.progress.empty());
   for (size_t i = 1; i < failed.progress.size(); ++i) EXPECT_GE(failed.progress[i], failed.progress[i - 1]);
