@@ -131,6 +131,23 @@ HeuristicGrouping::HeuristicGrouping(int64_t rows, int32_t max_columns, int32_t 
   chunk_candidates_.resize(chunks);
   for (auto& heap : chunk_candidates_) heap.reserve(candidate_limit_ + 1);
   candidates_.reserve(candidate_limit_ * chunks + 1);
+  tree_width_ = IndexWidth(rows, max_columns);
+  if (tree_width_ > 0) {
+    // Everything the indexed way uses is taken here, so that it allocates
+    // nothing once values change; a pass can have every row left as a rival.
+    tree_ = std::make_unique<RowTree>(rows, tree_width_);
+    tree_->ReserveFarthestSet(kShellRows);
+    shell_.reserve(kShellRows);
+    rivals_.reserve(rows);
+    row_at_.resize(rows);
+    pos_of_.resize(rows);
+    sums_.resize(max_columns);
+    initial_abs_.resize(max_columns);
+    centroid_low_.resize(max_columns);
+    centroid_high_.resize(max_columns);
+    shell_center_.resize(max_columns);
+    tree_candidates_.reserve(candidate_limit_ + 1);
+  }
 }
 
 void HeuristicGrouping::CopyRow(int64_t pos, double* out) const {
@@ -346,6 +363,10 @@ void HeuristicGrouping::Form(int32_t columns, double progress_base, double progr
                              const ProgressFn& progress) {
   columns_ = columns;
   for (int32_t c = 0; c < columns; ++c) column_ptrs_[c] = Column(c);
+  if (IndexPays()) {
+    FormIndexed(progress_base, progress_total, progress);
+    return;
+  }
   const int64_t n = rows_;
   const int64_t k = k_;
   int64_t start = 0;

@@ -18,12 +18,21 @@
 // operations in the same column order, hence the same bits). The centroid is
 // one chain of additions per column and stays sequential: it bounds the
 // speed once the scans are spread over threads.
+//
+// Scans cost about n^2 / k distances: 10^6 rows take minutes. Blocks of
+// thousands of rows and a few columns therefore go through a kd-tree of the
+// rows instead (row_tree.h, heuristic_grouping_indexed.cpp), with the same
+// exchanges in the same order, the same progress and the same bits; the
+// sequential centroid is then computed only in the rare passes where its
+// last bits decide. 10^6 x 3 columns, k = 3 take about 10 s.
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "tavelorn/progress_fn.h"
+#include "tavelorn/row_tree.h"
 #include "tavelorn/worker_pool.h"
 
 namespace zev::tavelorn {
@@ -35,6 +44,28 @@ namespace zev::tavelorn {
 inline constexpr int64_t kDefaultParallelScanMinimum = 24000;
 inline constexpr int kChunksPerSlot = 8;
 void SetParallelScanMinimum(int64_t values);
+
+// When a block is grouped through the row tree (row_tree.h) rather than by
+// full scans. The tree pays from a few thousand rows on, for a few columns,
+// and where rows do not pile up on a few distinct value tuples (with huge tie
+// sets every search gathers all equal rows, which the scans do faster). The
+// choice never changes the result; tests change it to reach both ways.
+struct GroupingIndexTuning {
+  int64_t minimum_rows = 4000;
+  int32_t maximum_columns = 5;
+  int64_t maximum_rows_per_tuple = 1000;  // on average over the block
+};
+// What the indexed way did, added up while counting is on (tests).
+struct GroupingIndexCounts {
+  int64_t indexed_blocks = 0;
+  int64_t scanned_blocks = 0;
+  int64_t exact_centroids = 0;  // the sequential centroid was needed to decide
+  int64_t shell_builds = 0;     // the list of outermost rows taken from the tree
+  int64_t tree_rival_searches = 0;  // passes where the list could not decide
+};
+// Tests only, not thread-safe.
+void SetGroupingIndexTuning(const GroupingIndexTuning& tuning,
+                            GroupingIndexCounts* counts = nullptr);
 
 class HeuristicGrouping {
  public:
@@ -85,6 +116,34 @@ class HeuristicGrouping {
   template <typename Fn>
   int ForRange(int64_t first, Fn&& fn);
 
+  // ---- The indexed way (see heuristic_grouping_indexed.cpp) ----
+  // Exact running sums of the rows left, per column: a double-double and the
+  // same of the absolute values.
+  struct ExactSum {
+    double high = 0.0;
+    double low = 0.0;
+    double abs_high = 0.0;
+    double abs_low = 0.0;
+  };
+  // The columns a tree for blocks of this shape needs room for, 0 when no
+  // block of it would use the tree.
+  static int32_t IndexWidth(int64_t rows, int32_t max_columns);
+  bool IndexPays() const;
+  // Rows in the shell list: the farthest-from-centroid search scans it every
+  // pass, and a longer list needs taking anew less often (1,500 rows: 20 to
+  // 250 times per 10^6-row block).
+  static constexpr size_t kShellRows = 1500;
+  void FormIndexed(double progress_base, double progress_total, const ProgressFn& progress);
+  void SwapIndexed(int64_t a, int64_t b);
+  // Takes the row at pos out of the tree and the sums.
+  void Retire(int64_t pos);
+  int64_t FarthestFromCentroid(int64_t start);
+  // The rivals from the shell list, taken anew when needed; false when even
+  // a new list cannot rule out the rows outside it.
+  bool ShellRivals();
+  void BuildShell();
+  void GatherIndexed(int64_t seed, double bound, int64_t& last_found);
+
   int64_t rows_;
   int32_t columns_ = 0;
   int32_t k_;
@@ -99,6 +158,24 @@ class HeuristicGrouping {
   std::vector<std::vector<Candidate>> chunk_candidates_;  // bounded heaps, one per chunk
   std::vector<Candidate> candidates_;
   size_t candidate_limit_;
+
+  std::unique_ptr<RowTree> tree_;         // only for blocks the tree may pay for
+  int32_t tree_width_ = 0;                // the columns tree_ has room for
+  std::vector<int64_t> row_at_;           // tree row at each position
+  std::vector<int64_t> pos_of_;           // position of each tree row
+  std::vector<ExactSum> sums_;            // per column, over the rows left
+  std::vector<double> initial_abs_;       // per column: the sum of |x| over the block
+  int64_t sum_updates_ = 0;               // additions into sums_ since Form began
+  std::vector<double> centroid_low_;      // the box the sequential centroid lies in
+  std::vector<double> centroid_high_;
+  std::vector<RowTree::Rival> rivals_;
+  // The shell list: rows that were farthest from shell_center_. Every row
+  // left out was at most shell_threshold_ from it (-1: none was left out).
+  std::vector<int64_t> shell_;
+  std::vector<double> shell_center_;
+  double shell_threshold_ = -1.0;
+  bool shell_ready_ = false;
+  std::vector<RowTree::Candidate> tree_candidates_;
 };
 
 }  // namespace zev::tavelorn

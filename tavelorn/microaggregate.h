@@ -5,14 +5,16 @@
 // every column group is one column and an optimal solution is asked for, each
 // column is aggregated by the exact univariate method instead.
 //
-// Grouping is inherently about nRec^2 / k distance evaluations. The searches
+// Grouping by scans is about nRec^2 / k distance evaluations. The searches
 // here give exactly the groups of the plain row-by-row scans: each row's
 // distance to a group's seed is computed once per group (the distances to the
 // row farthest from the centroid come free with the search for its partner),
 // the nearest rows are taken from a short candidate list selected in the same
 // pass, and the scans are split over worker threads with reductions that keep
-// the plain tie rules. Sums (centroids, group means) stay sequential in
-// ascending position order, so results are bit-identical.
+// the plain tie rules. Large blocks of a few columns are searched through a
+// kd-tree instead, with the same results (heuristic_grouping.h). Sums
+// (centroids, group means) stay sequential in ascending position order, so
+// results are bit-identical.
 #pragma once
 
 #include <cstdint>
