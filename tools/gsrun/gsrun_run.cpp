@@ -101,8 +101,8 @@ Failure Prepare(const std::string& folder, Batch& batch) {
 }
 
 DrawBasis Basis(const Batch& batch) {
-  std::vector<std::vector<double>> z;
-  for (size_t c : batch.active) z.push_back(NormalScores(batch.in.values[c]));
+  std::vector<std::vector<double>> z(batch.active.size());
+  ForEachColumn(z.size(), [&](size_t a) { z[a] = NormalScores(batch.in.values[batch.active[a]]); });
   return MakeBasis(std::move(z), batch.in.params.p);
 }
 
@@ -210,7 +210,7 @@ Failure StepTosvik(const std::string& folder) {
   // r receives.
   std::vector<std::vector<std::string_view>> masked(columns);
   std::vector<double> changed(columns, 0);
-  for (size_t a = 0; a < batch.active.size(); ++a) {
+  ForEachColumn(batch.active.size(), [&](size_t a) {
     const size_t c = batch.active[a];
     const std::vector<uint32_t> order = SortedOrder(in.values[c]);
     masked[c].resize(records);
@@ -221,7 +221,7 @@ Failure StepTosvik(const std::string& folder) {
       if (in.values[c][source] != in.values[c][r]) ++moved;
     }
     changed[c] = static_cast<double>(moved) / static_cast<double>(records);
-  }
+  });
   for (size_t c = 0; c < columns; ++c) {
     if (batch.constant[c]) masked[c] = in.tokens[c];
   }

@@ -3,7 +3,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <new>
 #include <utility>
+
+#include "engine/runtime/pass_workers.h"
 
 namespace zev::gsrun {
 
@@ -69,6 +72,17 @@ std::vector<double> NormalScores(const std::vector<double>& values) {
   const double n = static_cast<double>(values.size());
   for (double& r : scores) r = InverseNormal((r - 0.5) / n);
   return scores;
+}
+
+void ForEachColumn(size_t count, const std::function<void(size_t)>& work) {
+  const int32_t threads = static_cast<int32_t>(std::min<size_t>(static_cast<size_t>(PassThreads()), count));
+  if (threads <= 1) {
+    for (size_t c = 0; c < count; ++c) work(c);
+    return;
+  }
+  PassWorkers workers(threads);
+  auto task = [&](size_t index, int32_t) { work(index); };
+  if (!workers.Run(count, task)) throw std::bad_alloc();
 }
 
 bool IsConstant(const std::vector<double>& values) {

@@ -3,11 +3,13 @@
 //
 // A batch holds up to a million records of a handful of columns, so every
 // routine works on one column (a contiguous vector) at a time and sorts at
-// most once per column; matrices are NCont x NCont and tiny.
+// most once per column, and the columns are spread over threads;
+// matrices are NCont x NCont and tiny.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 namespace zev::gsrun {
@@ -50,5 +52,11 @@ bool Cholesky(const Matrix& c, Matrix& l);
 
 // The order of values by value, ties by index (a stable sort of 0..size-1).
 std::vector<uint32_t> SortedOrder(const std::vector<double>& values);
+
+// Runs work(c) for every column c below count, on up to PassThreads()
+// threads (ZEV_THREADS=1: the calling thread alone), and returns when all are
+// done. Each call writes only what belongs to its column, so the results are
+// those of one thread. Throws std::bad_alloc when a call threw.
+void ForEachColumn(size_t count, const std::function<void(size_t)>& work);
 
 }  // namespace zev::gsrun

@@ -48,7 +48,7 @@ DrawBasis MakeBasis(std::vector<std::vector<double>> z, const double p[5]) {
   for (int i = 0; i < 5; ++i) basis.p[i] = p[i];
   const size_t m = z.size();
   basis.sortedZ = z;
-  for (auto& column : basis.sortedZ) std::sort(column.begin(), column.end());
+  ForEachColumn(m, [&](size_t c) { std::sort(basis.sortedZ[c].begin(), basis.sortedZ[c].end()); });
   basis.corrZ = Matrix(m);
   Matrix cov(m);
   for (size_t a = 0; a < m; ++a) {
@@ -100,25 +100,32 @@ DrawResult Draw(const DrawBasis& basis, uint32_t seed) {
   DrawResult result;
   result.rank.assign(m, {});
   std::vector<std::vector<double>> w(m, std::vector<double>(n));
-  for (size_t k = 0; k < m; ++k) {
+  result.rho.resize(m);
+  ForEachColumn(m, [&](size_t k) {
     const std::vector<uint32_t> order = SortedOrder(zStar[k]);
     std::vector<double>().swap(zStar[k]);
     std::vector<uint32_t>& rank = result.rank[k];
     rank.resize(n);
     for (size_t i = 0; i < n; ++i) rank[order[i]] = static_cast<uint32_t>(i);
     for (size_t r = 0; r < n; ++r) w[k][r] = basis.sortedZ[k][rank[r]];
-  }
-  result.rho.resize(m);
-  for (size_t k = 0; k < m; ++k) result.rho[k] = Correlation(basis.z[k], w[k]);
+    result.rho[k] = Correlation(basis.z[k], w[k]);
+  });
   if (m > 0) {
     const auto [lo, hi] = std::minmax_element(result.rho.begin(), result.rho.end());
     result.spread = *hi - *lo;
   }
+  // The pairs' correlations, each on its own thread, then the largest
+  // difference in pair order.
+  std::vector<std::pair<size_t, size_t>> pairs;
   for (size_t a = 0; a < m; ++a) {
-    for (size_t b = 0; b < a; ++b) {
-      result.delta = std::max(result.delta, std::fabs(Correlation(w[a], w[b]) - basis.corrZ.at(a, b)));
-    }
+    for (size_t b = 0; b < a; ++b) pairs.emplace_back(a, b);
   }
+  std::vector<double> differences(pairs.size());
+  ForEachColumn(pairs.size(), [&](size_t p) {
+    const auto [a, b] = pairs[p];
+    differences[p] = std::fabs(Correlation(w[a], w[b]) - basis.corrZ.at(a, b));
+  });
+  for (double d : differences) result.delta = std::max(result.delta, d);
   return result;
 }
 

@@ -177,6 +177,20 @@ TEST(GsrunStepsTest, SameSeedSameBytes) {
   EXPECT_EQ(ReadAll(a.File("datstern.txt")), ReadAll(b.File("datstern.txt")));
   EXPECT_EQ(ReadAll(a.File("output.out")), ReadAll(b.File("output.out")));
   EXPECT_NE(ReadAll(a.File("datstern.txt")), ReadAll(c.File("datstern.txt")));
+  // Columns spread over threads give the bytes of one thread.
+  ScratchDir one;
+  WriteBatch(one, batch);
+  const char* threads = std::getenv("ZEV_THREADS");
+  const std::string saved = threads ? threads : "";
+  setenv("ZEV_THREADS", "1", 1);
+  ASSERT_EQ(RunSteps(one, 321), kExitOk);
+  if (threads) {
+    setenv("ZEV_THREADS", saved.c_str(), 1);
+  } else {
+    unsetenv("ZEV_THREADS");
+  }
+  EXPECT_EQ(ReadAll(one.File("datstern.txt")), ReadAll(a.File("datstern.txt")));
+  EXPECT_EQ(ReadAll(one.File("output.out")), ReadAll(a.File("output.out")));
 }
 
 TEST(GsrunStepsTest, BivariateNormalKeepsItsCorrelation) {
