@@ -55,6 +55,12 @@ bool Blank(std::string_view line) {
 
 std::string Num(int64_t v) { return std::to_string(v); }
 
+// The most lines of columns values text can hold, never more than records.
+int64_t LinesAtMost(std::string_view text, int64_t records, int64_t columns) {
+  const int64_t perLine = 2 * std::max<int64_t>(columns, 1);
+  return std::min<int64_t>(records, static_cast<int64_t>(text.size()) / perLine + 1);
+}
+
 // Walks the non-blank lines of a file of records lines of columns tokens;
 // take(column, record, token) reads one token and gives false when it does
 // not. False with the reason on the first fault.
@@ -191,8 +197,9 @@ bool ParseContin(std::string_view text, int64_t records, int64_t columns,
                  std::vector<std::vector<std::string_view>>& tokens, std::string& reason) {
   values.assign(static_cast<size_t>(columns), {});
   tokens.assign(static_cast<size_t>(columns), {});
-  // Room for the lines the text can hold at most, never more than B.
-  const int64_t room = std::min<int64_t>(records, static_cast<int64_t>(text.size() / 2) + 1);
+  // Room for the lines the text can hold at most (a line of c values takes
+  // at least 2c bytes), never more than B.
+  const int64_t room = LinesAtMost(text, records, columns);
   for (int64_t c = 0; c < columns; ++c) {
     values[static_cast<size_t>(c)].reserve(static_cast<size_t>(room));
     tokens[static_cast<size_t>(c)].reserve(static_cast<size_t>(room));
@@ -212,7 +219,7 @@ bool ParseContin(std::string_view text, int64_t records, int64_t columns,
 bool ParseDiskret(std::string_view text, int64_t records, int64_t columns,
                   std::vector<std::vector<int32_t>>& categories, std::string& reason) {
   categories.assign(static_cast<size_t>(columns), {});
-  const int64_t room = std::min<int64_t>(records, static_cast<int64_t>(text.size() / 2) + 1);
+  const int64_t room = LinesAtMost(text, records, columns);
   for (auto& column : categories) column.reserve(static_cast<size_t>(room));
   return ReadTable(
       text, "diskret.txt", records, columns, "a whole number of at least 1",

@@ -244,6 +244,24 @@ TEST(GsrunStepsTest, ConstantColumnAndNoBinaryVariable) {
   EXPECT_NE(ReadAll(dir.File("output.out")).find("constant"), std::string::npos);
 }
 
+TEST(GsrunStepsTest, EqualColumnsAndAllConstantColumns) {
+  // Two columns of the same ranks: their scores' covariance is singular, so
+  // the noise is drawn without correlation, and said so.
+  BatchFiles same;
+  for (int r = 0; r < 30; ++r) same.cont.push_back({Token(r), Token(2.0 * r)});
+  ScratchDir dir;
+  WriteBatch(dir, same);
+  ASSERT_EQ(RunSteps(dir, 5), kExitOk) << ReadAll(dir.File("output.out"));
+  EXPECT_NE(ReadAll(dir.File("output.out")).find("not positive definite"), std::string::npos);
+  // Nothing to mask: every value stays.
+  BatchFiles flat;
+  for (int r = 0; r < 10; ++r) flat.cont.push_back({"1.0", "2.0"});
+  ScratchDir flatDir;
+  WriteBatch(flatDir, flat);
+  ASSERT_EQ(RunSteps(flatDir, 5), kExitOk) << ReadAll(flatDir.File("output.out"));
+  for (const std::string& line : Lines(ReadAll(flatDir.File("datstern.txt")))) EXPECT_EQ(line.substr(17), " 1.0 2.0");
+}
+
 TEST(GsrunStepsTest, LaterStepsRefuseStateOfOtherInputs) {
   const BatchFiles batch = MixedBatch(40, 2);
   ScratchDir dir;
