@@ -1,10 +1,12 @@
 #include "engine/tables/sub_tables.h"
 
 #include <algorithm>
+#include <atomic>
 #include <bit>
 #include <new>
 #include <vector>
 
+#include "engine/runtime/pass_workers.h"
 #include "engine/tables/physical_memory.h"
 #include "engine/tables/sub_table_order.h"
 #include "engine/tables/unsafe_cells.h"
@@ -154,52 +156,80 @@ int32_t Build(EngineState& st, uint64_t limit) {
   }
   const auto nSub = static_cast<int64_t>(list.size());
 
-  int64_t fromWhole = 0;
-  for (int32_t d = maxDim - 1; d >= 1; --d) {
-    for (size_t i = 0; i < list.size(); ++i) {
-      SubTableInfo& sub = list[i];
-      const SubsetPlace place = places[i];
-      const TableInfo& table = st.Tables[static_cast<size_t>(sub.TableIdx)];
-      if (sub.nDim != d || place.dims == AllDims(table.nDim)) continue;
-      // The parent: the first entry in list order of the same table with
-      // one dimension more that holds all of sub's.
-      const auto& positions = positionOf[static_cast<size_t>(place.table)];
-      int32_t parentAt = -1;
-      int32_t added = -1;
-      for (int32_t k = 0; k < table.nDim; ++k) {
-        const uint32_t bit = uint32_t{1} << k;
-        if (place.dims & bit) continue;
-        const int32_t at = positions[place.dims | bit];
-        if (parentAt < 0 || at < parentAt) {
-          parentAt = at;
-          added = k;
+  // Each declared table's sub-tables come from its own cells and its own
+  // larger sub-tables only, so the tables are aggregated on many threads at
+  // once, each table's in the same order as on one thread. Progress counts
+  // the sub-tables made from a whole table, in the order of one thread.
+  const int32_t threads = PassThreads();
+  const bool inlineProgress = threads <= 1;
+  std::atomic<int64_t> fromWhole{0};
+  auto aggregate = [&](int32_t only) {
+    for (int32_t d = maxDim - 1; d >= 1; --d) {
+      for (size_t i = 0; i < list.size(); ++i) {
+        SubTableInfo& sub = list[i];
+        const SubsetPlace place = places[i];
+        if (only >= 0 && place.table != only) continue;
+        const TableInfo& table = st.Tables[static_cast<size_t>(sub.TableIdx)];
+        if (sub.nDim != d || place.dims == AllDims(table.nDim)) continue;
+        // The parent: the first entry in list order of the same table with
+        // one dimension more that holds all of sub's.
+        const auto& positions = positionOf[static_cast<size_t>(place.table)];
+        int32_t parentAt = -1;
+        int32_t added = -1;
+        for (int32_t k = 0; k < table.nDim; ++k) {
+          const uint32_t bit = uint32_t{1} << k;
+          if (place.dims & bit) continue;
+          const int32_t at = positions[place.dims | bit];
+          if (parentAt < 0 || at < parentAt) {
+            parentAt = at;
+            added = k;
+          }
+        }
+        const SubTableInfo& parent = list[static_cast<size_t>(parentAt)];
+        const uint32_t parentDims = places[static_cast<size_t>(parentAt)].dims;
+        const bool parentWhole = parentDims == AllDims(table.nDim);
+        const TableInfo& source = parentWhole ? table : parent.OwnTable;
+        const int32_t drop = std::popcount(parentDims & ((uint32_t{1} << added) - 1));
+
+        TableInfo& own = sub.OwnTable;
+        own.Threshold = sub.Threshold;
+        for (int32_t s = 0; s < kMaxTableDim; ++s) own.TabVars[s] = sub.TabVars[s];
+        AggregateSubTable(source, drop, own);
+        if (parentWhole) {
+          const int64_t done = fromWhole.fetch_add(1, std::memory_order_relaxed) + 1;
+          if (inlineProgress && st.FireUpdateProgress) st.FireUpdateProgress(Percent(done, nSub));
         }
       }
-      const SubTableInfo& parent = list[static_cast<size_t>(parentAt)];
-      const uint32_t parentDims = places[static_cast<size_t>(parentAt)].dims;
-      const bool parentWhole = parentDims == AllDims(table.nDim);
-      const TableInfo& source = parentWhole ? table : parent.OwnTable;
-      const int32_t drop = std::popcount(parentDims & ((uint32_t{1} << added) - 1));
-
-      TableInfo& own = sub.OwnTable;
-      own.Threshold = sub.Threshold;
-      for (int32_t s = 0; s < kMaxTableDim; ++s) own.TabVars[s] = sub.TabVars[s];
-      AggregateSubTable(source, drop, own);
-      if (parentWhole) {
-        ++fromWhole;
-        if (st.FireUpdateProgress) st.FireUpdateProgress(Percent(fromWhole, nSub));
-      }
     }
-  }
-  if (st.FireUpdateProgress) st.FireUpdateProgress(100);
-
+  };
   int32_t missingPos[kMaxTableDim];
-  for (auto& sub : list) {
-    const TableInfo& cells = SubTableCells(st, sub);
-    MissingPositions(st.Vars, cells, missingPos);
-    sub.nUnsafe = CountUnsafeCells(cells, missingPos);
-    st.UnsafeCounters[static_cast<size_t>(sub.nDim)] = sub.nUnsafe;
+  if (inlineProgress) {
+    aggregate(-1);
+    if (st.FireUpdateProgress) st.FireUpdateProgress(100);
+    for (auto& sub : list) {
+      const TableInfo& cells = SubTableCells(st, sub);
+      MissingPositions(st.Vars, cells, missingPos);
+      sub.nUnsafe = CountUnsafeCells(cells, missingPos);
+    }
+  } else {
+    PassWorkers workers(threads);
+    auto byTable = [&](size_t t, int32_t) { aggregate(static_cast<int32_t>(t)); };
+    if (!workers.Run(static_cast<size_t>(st.nTab), byTable)) throw std::bad_alloc();
+    if (st.FireUpdateProgress) {
+      const int64_t made = fromWhole.load(std::memory_order_relaxed);
+      for (int64_t done = 1; done <= made; ++done) st.FireUpdateProgress(Percent(done, nSub));
+      st.FireUpdateProgress(100);
+    }
+    auto unsafe = [&](size_t i, int32_t) {
+      SubTableInfo& sub = list[i];
+      const TableInfo& cells = SubTableCells(st, sub);
+      int32_t positions[kMaxTableDim];
+      MissingPositions(st.Vars, cells, positions);
+      sub.nUnsafe = CountUnsafeCells(cells, positions);
+    };
+    if (!workers.Run(list.size(), unsafe)) throw std::bad_alloc();
   }
+  for (const auto& sub : list) st.UnsafeCounters[static_cast<size_t>(sub.nDim)] = sub.nUnsafe;
 
   SortSubTables(list);
   const SubTableInfo* reference = nullptr;

@@ -160,6 +160,16 @@ Outcome RunCase(const PassCase& c, const char* threads, size_t chunkBytes) {
     d += "households";
     for (const auto& h : st.Households) d += " " + std::to_string(h.Size);
     d += "\nsub-tables " + std::to_string(st.SubTables.size()) + "\n";
+    for (const auto& sub : st.SubTables) {
+      d += "sub " + std::to_string(sub.TableIdx) + " " + std::to_string(sub.nDim) + " " +
+           std::to_string(sub.nUnsafe) + " " + std::to_string(sub.IsUnique);
+      for (int32_t n : sub.OwnTable.Cells) d += " " + std::to_string(n);
+      for (double w : sub.OwnTable.WeightSums) d += " " + Hex(w);
+      d += "\n";
+    }
+    d += "unsafe counters";
+    for (const auto n : st.UnsafeCounters) d += " " + std::to_string(n);
+    d += "\n";
     if (counted) {
       if (c.riskChanges) dir.Write("micro.dat", c.riskChanged);
       for (size_t t = 0; t < c.tables.size(); ++t) {
