@@ -85,17 +85,20 @@ frmMain::frmMain(QWidget* parent) : QMainWindow(parent) {
                          SettingWholeNumber("Settings", "MainWidth", 6500),
                          SettingWholeNumber("Settings", "MainHeight", 6500));
   ghostLeft_ = static_cast<float>(SettingWholeNumber("Settings", "PicSplitter", 3000));
-  // At each factor tried: the stored geometry, the layout with the splitter
-  // at the stored place, and the first headers made afresh so that their
-  // column shares follow the panes.
-  FitToText(this, [this] {
-    PlaceRestoredGeometry();
-    float x = ghostLeft_;
-    SizeControls(x);
+  // The factor is found on the window's design (its default size, the
+  // splitter at its default place), so that a narrow splitter the user left
+  // does not blow the window up; the stored geometry follows.
+  auto layOut = [this](const QRect& twips, float splitter) {
+    PlaceGeometry(twips);
+    SizeControls(splitter);
+    // The first headers made afresh, so that their column shares follow the panes.
     ListView1->setColumnCount(0);
     ListView2->setColumnCount(0);
     PrepareListBoxHeaders(1, 1);
-  });
+  };
+  FitToText(this, [&] { layOut(QRect(restoredTwips_.topLeft(), QSize(6500, 6500)), 3000); });
+  layOut(restoredTwips_, ghostLeft_);
+  placedGeometry_ = QRect(pos(), size());
 
   // The load, in its order.
   HelpFile = ProgramFolder() + "/ZEVIREK.html";
@@ -144,18 +147,17 @@ void frmMain::CreateComponents() {
 
 double frmMain::TwipsPerPixel() const { return gui::TwipsPerPixel(this); }
 
-void frmMain::PlaceRestoredGeometry() {
+void frmMain::PlaceGeometry(const QRect& twips) {
   setMinimumSize(PixelsFromTwips(6500), PixelsFromTwips(4500));
   // Every toolbar button shows at the stored size: when the toolbar needs
   // more, the width grows in pixels and the stored twips stay as they are.
-  const int width = std::max(PixelsFromTwips(restoredTwips_.width()), tbToolBar->sizeHint().width());
+  const int width = std::max(PixelsFromTwips(twips.width()), tbToolBar->sizeHint().width());
   // The place on the screen is no part of the window's arrangement: it
   // converts without the font factor, so a stored place stays on screen.
   const double screenTwipsPerPixel = TwipsPerPixel() * FontFactor(this);
-  move(static_cast<int>(std::lround(restoredTwips_.x() / screenTwipsPerPixel)),
-       static_cast<int>(std::lround(restoredTwips_.y() / screenTwipsPerPixel)));
-  resize(width, PixelsFromTwips(restoredTwips_.height()));
-  placedGeometry_ = QRect(pos(), size());
+  move(static_cast<int>(std::lround(twips.x() / screenTwipsPerPixel)),
+       static_cast<int>(std::lround(twips.y() / screenTwipsPerPixel)));
+  resize(width, PixelsFromTwips(twips.height()));
 }
 
 QRect frmMain::GeometryTwips() const {

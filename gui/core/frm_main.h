@@ -215,7 +215,9 @@ class frmMain : public QMainWindow {
   void BuildToolbar();
   void BuildStatusBar();
   void BuildPanes();
-  void PlaceRestoredGeometry();
+  // Places the window at twips (left, top, width, height), the width
+  // grown in pixels where the toolbar needs more.
+  void PlaceGeometry(const QRect& twips);
   void CreateComponents();
   void ApplyTestModeItems();
   void ToolbarHint(QObject* watched, QEvent* e);

@@ -477,6 +477,23 @@ class FrmMainTest : public QObject {
     QCOMPARE(setting("MainHeight").toInt(), qRound(moved->height() * moved->TwipsPerPixel()));
   }
 
+  // The font factor comes from the window's design, not from where the
+  // user left the splitter or how small the window was made.
+  void theFontFactorIgnoresTheStoredLayout() {
+    double designFactor = 0;
+    {
+      auto w = Make();
+      designFactor = FontFactor(w.get());
+      w->Unload();
+    }
+    fx_->settings.SaveSetting("Settings", "PicSplitter", "1500");
+    fx_->settings.SaveSetting("Settings", "MainWidth", "3000");
+    auto narrow = Make();
+    QCOMPARE(FontFactor(narrow.get()), designFactor);
+    QCOMPARE(narrow->SplitterLeft(), 1500.0f);
+    QCOMPARE(narrow->width(), std::max(narrow->minimumWidth(), narrow->tbToolBar->sizeHint().width()));
+  }
+
   // The quick-start button sits at the right end of the label row, over
   // neither pane, and the right label makes room for it.
   void theQuickStartButtonCoversNothing() {
