@@ -55,10 +55,10 @@ bool ParseCodelist(std::string_view content, int32_t width, const std::string& m
     if (line.empty()) continue;
     const size_t comma = line.find(',');
     if (comma == std::string::npos) return false;
-    std::string key = line.substr(0, comma);
-    if (width > 0 && key.size() < static_cast<size_t>(width)) {
-      key.insert(0, static_cast<size_t>(width) - key.size(), ' ');
-    }
+    // Sorted by the form the code is kept in (trimmed, right-justified), so
+    // that CodeLabel can search by halving.
+    std::string key = Trim(line.substr(0, comma));
+    FitToLength(key, std::max(width, static_cast<int32_t>(key.size())));
     entries.emplace_back(std::move(key), line.substr(comma + 1));
   }
   std::stable_sort(entries.begin(), entries.end(),
@@ -122,10 +122,12 @@ std::string CodeLabel(std::string& code, int32_t& position, bool sorted) {
   if (code == list.Missing2.Code) return list.Missing2.Label;
   ReplaceAll(code, "\xB7", " ");
   if (!sorted) {
-    for (int32_t i = 1; i <= list.Count; ++i) {
-      if (list.Codes[i].Code == code) return list.Codes[i].Label;
-    }
-    return "";
+    // The codes are in byte order: halving finds the first of equal codes.
+    const auto first = list.Codes.begin() + 1;
+    const auto last = list.Codes.begin() + 1 + list.Count;
+    const auto it = std::lower_bound(first, last, code,
+                                     [](const CodeEntry& entry, const std::string& c) { return entry.Code < c; });
+    return it != last && it->Code == code ? it->Label : "";
   }
   position = std::clamp(position, 1, list.Count);
   while (code > list.Codes[position].Code && position < list.Count) ++position;

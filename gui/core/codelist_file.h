@@ -5,7 +5,8 @@
 // One codelist is loaded at a time into CurCodelist, its ordinary codes
 // right-justified to the variable's width so that they compare equal to the
 // codes the engine reports. Callers load the codelist of one variable and
-// then ask for the label of each of its codes, so the lookup is linear.
+// then ask for the label of each of its codes (10^5 of them for some
+// variables), so the lookup halves the sorted list.
 #pragma once
 
 #include <cstdint>

@@ -182,6 +182,11 @@ class frmMain : public QMainWindow {
   void imgSplitter_MouseUp();
   // Runs the steps after the Combinations window closed.
   void AfterCombinations();
+  // The recode window for the variable of the selected left-pane row, then
+  // the panes refreshed with the variable it hands back. From the left pane
+  // (a double click) the right pane is not emptied first and the left pane
+  // gets the focus at the end.
+  void ShowGlobalRecode(bool fromLeftPane);
 
   // Positions in twips.
   float SplitterLeft() const { return splitterLeft_; }

@@ -36,7 +36,10 @@
 #include "gui/core/spec_metadata.h"
 #include "gui/core/var_lookup.h"
 #include "gui/core/working_state.h"
+#include "gui/protect/frm_global_recode.h"
 #include "gui/protect/frm_micro_aggregation.h"
+#include "gui/protect/frm_numeric_vars.h"
+#include "gui/protect/frm_spec_pram.h"
 
 namespace zev::gui {
 namespace {
@@ -276,13 +279,41 @@ void frmMain::mnuModifyGlobalRecode_Click() {
     Info("No tables have been specified");
     return;
   }
-  // The recode window is shown here with CurrentVar = the position of the
-  // selected row's variable among the variables in a table; afterwards the
-  // panes are refreshed with the variable it hands back.
+  ShowGlobalRecode(false);
+}
+
+void frmMain::ShowGlobalRecode(bool fromLeftPane) {
+  // The row of the selected variable among those the recode window lists
+  // (categorical, in a table, in variable order).
+  int32_t position = 0;
+  if (QTreeWidgetItem* row = ListView1->currentItem()) {
+    std::string name = FromQt(row->text(0));
+    const int32_t selected = VarNoByName(name);
+    const MetadataRec& meta = State().Data.Metadata;
+    for (int32_t v = 1, n = 0; v <= meta.NVar && selected > 0; ++v) {
+      if (!meta.Var[v].IsCategorical || !meta.Var[v].InTable) continue;
+      ++n;
+      if (v == selected) position = n;
+    }
+  }
+  int32_t shown = 0;
+  {
+    frmGlobalRecode window(*VirOcx, position, this);
+    Modal().Show(window);
+    shown = window.CurrentVar;
+  }
+  RefreshLeftPane(shown);
+  if (!fromLeftPane) ListView2->clear();
+  if (QTreeWidgetItem* row = ListView1->currentItem()) {
+    std::string name = FromQt(row->text(0));
+    RefreshRightPane(VarNoByName(name));
+  }
+  if (fromLeftPane) ListView1->setFocus();
 }
 
 void frmMain::mnuModifyPRAMSpecification_Click() {
-  // The PRAM window is shown here.
+  frmSpecPRAM window(*VirOcx, this);
+  Modal().Show(window);
 }
 
 void frmMain::mnuModifyRiskSpecification_Click() {
@@ -333,7 +364,8 @@ void frmMain::mnuModifyQualRankSwap_Click() {
 }
 
 void frmMain::mnuModifyNumVar_Click() {
-  // The numerical variables window is shown here.
+  frmNumericVars window(*VirOcx, this);
+  Modal().Show(window);
 }
 
 void frmMain::mnuModifyMicroaggregation_Click() {

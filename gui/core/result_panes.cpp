@@ -336,9 +336,7 @@ void frmMain::ListView1_Click() {
 
 void frmMain::ListView1_DblClick() {
   if (ListView1->topLevelItemCount() == 0) return;
-  // The recode window opens here for the selected row's variable; after it
-  // the panes are refreshed and the left pane gets the focus.
-  ListView1->setFocus();
+  ShowGlobalRecode(true);
 }
 
 void frmMain::SaveListView(QTreeWidget* LV, const std::string& Cap) {

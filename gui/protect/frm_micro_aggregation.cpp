@@ -23,6 +23,7 @@
 #include "gui/core/text_helpers.h"
 #include "gui/core/widget_helpers.h"
 #include "gui/core/working_state.h"
+#include "gui/protect/list_columns.h"
 
 namespace zev::gui {
 namespace {
@@ -160,7 +161,7 @@ frmMicroAggregation::frmMicroAggregation(INewZeVirCtrl& engine, ITavelornCtrl& t
 void frmMicroAggregation::PlaceWindow() {
   setMinimumSize(TwipsToPixels(6045, this), TwipsToPixels(5730, this));
   resize(TwipsToPixels(7000, this), TwipsToPixels(6000, this));
-  for (QTreeWidget* list : {ListAll, listSel}) list->setColumnWidth(0, static_cast<int>(list->width() * 0.95));
+  for (QTreeWidget* list : {ListAll, listSel}) SizeColumns(list, {0.95});
 }
 
 frmMicroAggregation::~frmMicroAggregation() = default;

@@ -43,8 +43,11 @@
 #include "gui/core/metadata_file.h"
 #include "gui/core/spec_metadata.h"
 #include "gui/core/widget_helpers.h"
+#include "gui/protect/frm_global_recode.h"
 #include "gui/protect/frm_inspect_sull.h"
 #include "gui/protect/frm_micro_aggregation.h"
+#include "gui/protect/frm_numeric_vars.h"
+#include "gui/protect/frm_spec_pram.h"
 #include "window_fixture.h"
 
 using namespace zev::gui;
@@ -139,6 +142,29 @@ std::vector<WindowCase> Windows() {
          return std::make_unique<Specmetadata>();
        }},
       {"frmGenerateParam", "default", [](WindowFixture&) { return std::make_unique<frmGenerateParam>(); }},
+      {"frmGlobalRecode", "default",
+       [](WindowFixture& fx) -> std::unique_ptr<QWidget> {
+         OpenFixedPair(fx);
+         VarRec& region = State().Data.Metadata.Var[2];
+         region.InTable = true;
+         region.Recoded = true;
+         return std::make_unique<frmGlobalRecode>(SharedEngine(), 1);
+       }},
+      {"frmSpecPRAM", "default",
+       [](WindowFixture& fx) -> std::unique_ptr<QWidget> {
+         OpenFixedPair(fx);
+         SharedEngine().pramCodes[2] = {{" 1", 80}, {" 2", 80}, {"12", -1}};
+         return std::make_unique<frmSpecPRAM>(SharedEngine());
+       }},
+      {"frmNumericVars", "default",
+       [](WindowFixture& fx) -> std::unique_ptr<QWidget> {
+         OpenFixedPair(fx);
+         SharedEngine().minMax[3] = {-12.5, 123456.75};
+         VarRec& income = State().Data.Metadata.Var[3];
+         income.TopReplacement = "high";
+         income.TopValue = 100000;
+         return std::make_unique<frmNumericVars>(SharedEngine());
+       }},
       {"frmMicroAggregation", "microaggregation", [](WindowFixture& fx) { return MicroAggregation(fx, 1); }},
       {"frmMicroAggregation", "rankSwapping", [](WindowFixture& fx) { return MicroAggregation(fx, 2); }},
       {"frmMicroAggregation", "qualitative", [](WindowFixture& fx) { return MicroAggregation(fx, 3); }},
