@@ -49,6 +49,13 @@ class FakeEngine : public INewZeVirCtrl {
   // the setters answer from these flags; setPramValueFailsAt fails that code.
   std::map<int32_t, std::vector<std::pair<std::string, int32_t>>> pramCodes;
   bool setPramVarOk = true;
+  // Recoding: the answers of DoRecode (with its error outs and warning),
+  // DoTruncate and UndoRecode.
+  bool doRecodeOk = false;
+  int32_t doRecodeError = 2000, doRecodeLine = 1, doRecodePos = 1;
+  std::string doRecodeWarning = "Recode OK";
+  bool doTruncateOk = false;
+  bool undoRecodeOk = false;
   bool closePramVarOk = true;
   int32_t setPramValueFailsAt = 0;
 
@@ -88,13 +95,29 @@ class FakeEngine : public INewZeVirCtrl {
     return true;
   }
   bool UnsafeVariableClose(int32_t) noexcept override { return true; }
-  bool DoRecode(int32_t, const std::string&, const std::string&, const std::string&, int32_t&, int32_t&,
-                int32_t&, std::string&) noexcept override {
+  bool DoRecode(int32_t VarIndex, const std::string& RecodeString, const std::string& eMissing1,
+                const std::string& eMissing2, int32_t& ErrorType, int32_t& ErrorLine, int32_t& ErrorPos,
+                std::string& WarningString) noexcept override {
+    calls.push_back("DoRecode " + std::to_string(VarIndex) + " [" + RecodeString + "] [" + eMissing1 + "] [" +
+                    eMissing2 + "]");
+    if (doRecodeOk) {
+      WarningString = doRecodeWarning;
+      return true;
+    }
+    ErrorType = doRecodeError;
+    ErrorLine = doRecodeLine;
+    ErrorPos = doRecodePos;
     return false;
   }
-  bool UndoRecode(int32_t) noexcept override { return false; }
-  bool DoTruncate(int32_t, int32_t) noexcept override { return false; }
-  void ApplyRecode() noexcept override {}
+  bool UndoRecode(int32_t VarIndex) noexcept override {
+    calls.push_back("UndoRecode " + std::to_string(VarIndex));
+    return undoRecodeOk;
+  }
+  bool DoTruncate(int32_t VarIndex, int32_t nPos) noexcept override {
+    calls.push_back("DoTruncate " + std::to_string(VarIndex) + " " + std::to_string(nPos));
+    return doTruncateOk;
+  }
+  void ApplyRecode() noexcept override { calls.push_back("ApplyRecode"); }
   bool WriteVariablesInFile(const std::string&, const std::string& out, int32_t nvar, const int32_t*,
                             const std::string&, int32_t& ErrorCode) noexcept override {
     calls.push_back("WriteVariablesInFile " + std::to_string(nvar));
