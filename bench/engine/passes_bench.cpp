@@ -12,6 +12,7 @@
 //
 // Usage: passes_bench [--large] [folder, default /tmp]
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 
 #include <cstdio>
@@ -31,6 +32,26 @@ extern char** environ;
 using namespace zev::bench;
 
 namespace {
+
+// CPU seconds of this process so far, on all its threads (user and system).
+double CpuSeconds() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  return static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+         static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+}
+
+// Wall and CPU seconds of one pass.
+struct Timing {
+  double wall = 0.0, cpu = 0.0;
+};
+
+template <typename Fn>
+Timing Time(Fn&& fn, bool& ok) {
+  const double wall = NowSeconds(), cpu = CpuSeconds();
+  ok = fn();
+  return {NowSeconds() - wall, CpuSeconds() - cpu};
+}
 
 // 20 tables of 2 to 4 distinct categorical variables (2..21 from 1), drawn
 // with the project's generator; the last one is the risk table.
@@ -67,12 +88,12 @@ bool Run(const char* layout, const GenSpec& spec, const std::string& path) {
     return false;
   }
   int32_t error = 0, line = 0, var = 0, table = 0;
-  double start = NowSeconds();
-  if (!engine.ExploreFile(path, error, line, var)) {
+  bool ok = false;
+  const Timing explore = Time([&] { return engine.ExploreFile(path, error, line, var); }, ok);
+  if (!ok) {
     std::printf("%s: explore failed with %d at record %d variable %d\n", layout, error, line, var);
     return false;
   }
-  const double explore = NowSeconds() - start;
 
   const auto tables = Tables();
   const auto weightVar = static_cast<int32_t>(spec.vars.size());
@@ -82,32 +103,34 @@ bool Run(const char* layout, const GenSpec& spec, const std::string& path) {
     engine.SetTable(static_cast<int32_t>(t + 1), 3, static_cast<int32_t>(tables[t].size()),
                     tables[t].data(), risk, weightVar);
   }
-  start = NowSeconds();
-  if (!engine.ComputeTables(error, table)) {
+  const Timing compute = Time([&] { return engine.ComputeTables(error, table); }, ok);
+  if (!ok) {
     std::printf("%s: ComputeTables failed with %d (table %d)\n", layout, error, table);
     return false;
   }
-  const double compute = NowSeconds() - start;
 
   double threshold = 0.0;
-  start = NowSeconds();
-  const bool freq = engine.CalculateBIRFreq(static_cast<int32_t>(tables.size()),
-                                            engine.NumberofRecords() / 100, threshold, error);
-  const double freqTime = NowSeconds() - start;
-  start = NowSeconds();
-  const bool households = engine.CalculateBaseHouseholdRisk(error);
-  const double householdTime = NowSeconds() - start;
+  bool freq = false, households = false;
+  const Timing freqTime = Time(
+      [&] {
+        return engine.CalculateBIRFreq(static_cast<int32_t>(tables.size()),
+                                       engine.NumberofRecords() / 100, threshold, error);
+      },
+      freq);
+  const Timing householdTime = Time([&] { return engine.CalculateBaseHouseholdRisk(error); }, households);
 
   auto ratio = [&](double seconds) { return wc > 0 ? seconds / wc : 0.0; };
   std::printf(
-      "%-9s threads %d  records %lld  bytes %llu  wc -l %.3f s\n"
-      "  ExploreFile %.3f s (%.1fx)  ComputeTables %.3f s (%.1fx)  both %.1fx wc -l\n"
-      "  CalculateBIRFreq %s %.3f s (%.1fx)  CalculateBaseHouseholdRisk %s %.3f s (%.1fx)\n"
+      "%-9s threads %d  records %lld  bytes %llu  wc -l %.3f s  (wall s, ratio to wc -l, CPU s)\n"
+      "  ExploreFile %.3f s %.1fx cpu %.2f  ComputeTables %.3f s %.1fx cpu %.2f  both %.1fx\n"
+      "  CalculateBIRFreq %s %.3f s %.1fx cpu %.2f  CalculateBaseHouseholdRisk %s %.3f s %.1fx cpu %.2f\n"
       "  peak %.0f MiB\n",
       layout, zev::PassThreads(), static_cast<long long>(spec.records),
-      static_cast<unsigned long long>(bytes), wc, explore, ratio(explore), compute, ratio(compute),
-      ratio(explore + compute), freq ? "ok" : "FAILED", freqTime, ratio(freqTime),
-      households ? "ok" : "FAILED", householdTime, ratio(householdTime), PeakMemoryMiB());
+      static_cast<unsigned long long>(bytes), wc, explore.wall, ratio(explore.wall), explore.cpu,
+      compute.wall, ratio(compute.wall), compute.cpu, ratio(explore.wall + compute.wall),
+      freq ? "ok" : "FAILED", freqTime.wall, ratio(freqTime.wall), freqTime.cpu,
+      households ? "ok" : "FAILED", householdTime.wall, ratio(householdTime.wall),
+      householdTime.cpu, PeakMemoryMiB());
   std::fflush(stdout);
   std::filesystem::remove(path);
   return freq && households;

@@ -24,8 +24,8 @@ struct RiskChunk {
 };
 
 struct RiskSlot {
-  explicit RiskSlot(const EngineState& st)
-      : codes(st), curCode(st.Vars.size(), -1), curMissing(new bool[st.Vars.size()]()) {}
+  RiskSlot(const EngineState& st, const RecordCodes& shared)
+      : codes(shared), curCode(st.Vars.size(), -1), curMissing(new bool[st.Vars.size()]()) {}
   RecordCodes codes;
   std::vector<int32_t> curCode;
   std::unique_ptr<bool[]> curMissing;
@@ -44,7 +44,8 @@ bool ChunkedRisks::Run(const std::function<bool(bool found, const double* risks)
   PassWorkers workers(threads_);
   std::vector<RiskSlot> slots;
   slots.reserve(static_cast<size_t>(workers.Size()));
-  for (int32_t s = 0; s < workers.Size(); ++s) slots.emplace_back(st_);
+  const RecordCodes indexes(st_);
+  for (int32_t s = 0; s < workers.Size(); ++s) slots.emplace_back(st_, indexes);
   const size_t nTables = tables_.size();
   const size_t perRound = static_cast<size_t>(workers.Size()) * 2;
   std::vector<RiskChunk> chunks(perRound);
@@ -129,7 +130,7 @@ bool ChunkedRisks::Run(const std::function<bool(bool found, const double* risks)
       if (tailBytes > kMaxTailBytes) return false;
     }
   }
-  RecordCodes codes(st_);
+  RecordCodes codes(indexes);
   for (const std::string& line : tail) codes.Set(st_, line);
   return true;
 }

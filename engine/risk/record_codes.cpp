@@ -6,30 +6,15 @@ RecordCodes::RecordCodes(const EngineState& st) {
   for (int32_t i = 0; i < st.nVar; ++i) {
     if (st.Vars[static_cast<size_t>(i)].IsCategorical) vars_.push_back(i);
   }
-  indexes_.resize(vars_.size());
+  auto indexes = std::make_shared<std::vector<CodeIndex>>(vars_.size());
   for (size_t k = 0; k < vars_.size(); ++k) {
     const VariableInfo& var = st.Vars[static_cast<size_t>(vars_[k])];
-    indexes_[k].Build(var.Codes, var.nCodes, var.nMissing);
+    (*indexes)[k].Build(var.Codes, var.nCodes, var.nMissing);
   }
-  direct_.resize(vars_.size());
-  directWidth_.assign(vars_.size(), 0);
-  if (!st.InIsFixedFormat) return;
-  for (size_t k = 0; k < vars_.size(); ++k) {
-    const int32_t width = st.Vars[static_cast<size_t>(vars_[k])].nPos;
-    if (width < 1 || width > 2) continue;
-    directWidth_[k] = static_cast<size_t>(width);
-    direct_[k].assign(size_t{1} << (8 * width), -2);
-  }
+  indexes_ = std::move(indexes);
 }
 
-int32_t RecordCodes::Find(size_t k, std::string_view text) {
-  if (text.size() != directWidth_[k]) return indexes_[k].Find(text);
-  size_t key = static_cast<unsigned char>(text[0]);
-  if (text.size() == 2) key = key << 8 | static_cast<unsigned char>(text[1]);
-  int32_t& pos = direct_[k][key];
-  if (pos == -2) pos = indexes_[k].Find(text);
-  return pos;
-}
+RecordCodes::RecordCodes(const RecordCodes& other) : vars_(other.vars_), indexes_(other.indexes_) {}
 
 template <typename Put>
 bool RecordCodes::Walk(const EngineState& st, std::string_view line, Put&& put) {
@@ -39,7 +24,7 @@ bool RecordCodes::Walk(const EngineState& st, std::string_view line, Put&& put) 
     const int32_t i = vars_[k];
     const VariableInfo& var = st.Vars[static_cast<size_t>(i)];
     if (!ValueView(st, var, i, line, fields_, scratch_, text)) return false;
-    int32_t pos = Find(k, text);
+    int32_t pos = (*indexes_)[k].Find(text);
     if (pos < 0) return false;
     const bool missing = pos >= var.nCodes - var.nMissing;
     if (var.IsRecoded) {

@@ -4,13 +4,14 @@
 // variable is recoded, mapped to its position in the recoded list.
 //
 // These passes read files of millions of records, so the code lists are
-// hashed once per pass (CodeIndex, the same positions as the halving search)
-// and a free-format line is split once. Codes of one or two bytes in fixed
-// columns are looked up once per distinct value and then read from a table
-// indexed by the bytes themselves.
+// indexed once per pass (CodeIndex, the same positions as the halving
+// search; codes of one or two bytes read from a table indexed by the bytes)
+// and a free-format line is split once. The threads of a pass share one set
+// of indexes, each with its own copy of RecordCodes.
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -26,6 +27,8 @@ class RecordCodes {
   // Indexes the code lists of st's categorical variables; st's variables
   // must stay unchanged while this is used.
   explicit RecordCodes(const EngineState& st);
+  // Another reader of the same indexes, with its own line buffers.
+  RecordCodes(const RecordCodes& other);
 
   // SetRecordCodes: for every categorical variable in variable order, takes
   // its value from line and sets its CurCode (the position in its current
@@ -47,16 +50,8 @@ class RecordCodes {
   // put(var, position, missing); false at the first that fails.
   template <typename Put>
   bool Walk(const EngineState& st, std::string_view line, Put&& put);
-  // The position of text in the list of entry k of vars_.
-  int32_t Find(size_t k, std::string_view text);
-
-  std::vector<int32_t> vars_;       // the categorical variables, in order
-  std::vector<CodeIndex> indexes_;  // one per entry of vars_
-  // Per entry of vars_ whose values are 1 or 2 bytes in fixed columns: the
-  // position of every value of that length by its bytes (-2 = not looked up
-  // yet); empty for the others.
-  std::vector<std::vector<int32_t>> direct_;
-  std::vector<size_t> directWidth_;
+  std::vector<int32_t> vars_;  // the categorical variables, in order
+  std::shared_ptr<const std::vector<CodeIndex>> indexes_;  // one per entry of vars_
   FreeFields fields_;
   std::string scratch_;
 };
