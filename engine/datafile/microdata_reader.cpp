@@ -78,14 +78,21 @@ std::string_view FreeFieldView(std::string_view raw, int32_t width, std::string&
   while (!raw.empty() && IsSpaceByte(raw.front())) raw.remove_prefix(1);
   while (!raw.empty() && IsSpaceByte(raw.back())) raw.remove_suffix(1);
   const size_t wanted = width > 0 ? static_cast<size_t>(width) : 0;
-  const bool quoted = raw.find('"') != std::string_view::npos;
+  // Fields are mostly a few bytes long: a byte loop finds a quote sooner
+  // than a library call.
+  bool quoted = false;
+  for (const char c : raw) quoted |= c == '"';
   if (!quoted && raw.size() >= wanted) return raw;
-  scratch.clear();
   if (!quoted) {
-    scratch.append(wanted - raw.size(), ' ');
-    scratch.append(raw);
+    // Blanks in front up to the width, written in place.
+    scratch.resize(wanted);
+    char* out = scratch.data();
+    const size_t blanks = wanted - raw.size();
+    for (size_t i = 0; i < blanks; ++i) out[i] = ' ';
+    for (size_t i = 0; i < raw.size(); ++i) out[blanks + i] = raw[i];
     return scratch;
   }
+  scratch.clear();
   for (char c : raw) {
     if (c != '"') scratch.push_back(c);
   }

@@ -40,5 +40,25 @@ TEST(FreeFields, SplitsIntoExactlyTheDeclaredFields) {
   }
 }
 
+// A field as a code: trimmed, quotes removed, right-justified to the width;
+// a longer field kept whole.
+TEST(FreeFields, FieldTextIsTrimmedUnquotedAndRightJustified) {
+  struct Case {
+    std::string raw;
+    int32_t width;
+    std::string text;
+  } cases[] = {
+      {"  7 ", 2, " 7"},    {"\"7\"", 2, " 7"},        {"12", 2, "12"},
+      {"123", 2, "123"},    {"", 2, "  "},             {" \"a b\" ", 5, "  a b"},
+      {"\t5\r", 3, "  5"},  {"\"\"", 1, " "},          {"x", 0, "x"},
+      {"a\"b", 4, "  ab"}, {" \xe9\xe9 ", 3, " \xe9\xe9"},
+  };
+  for (const Case& c : cases) {
+    std::string scratch = "left over";
+    EXPECT_EQ(FreeFieldView(c.raw, c.width, scratch), c.text) << c.raw;
+    EXPECT_EQ(FreeFieldText(c.raw, c.width), c.text) << c.raw;
+  }
+}
+
 }  // namespace
 }  // namespace zev::test
