@@ -130,9 +130,10 @@ class HeuristicGrouping {
   static int32_t IndexWidth(int64_t rows, int32_t max_columns);
   bool IndexPays() const;
   // Rows in the shell list: the farthest-from-centroid search scans it every
-  // pass, and a longer list needs taking anew less often (1,500 rows: 20 to
-  // 250 times per 10^6-row block).
-  static constexpr size_t kShellRows = 1500;
+  // pass, and a longer list needs taking anew less often (measured at 3 x
+  // 10^5 rows, 3 columns: 300 to 700 rows about equal, 1,500 and 3,000 rows
+  // a quarter slower).
+  static constexpr size_t kShellRows = 700;
   void FormIndexed(double progress_base, double progress_total, const ProgressFn& progress);
   void SwapIndexed(int64_t a, int64_t b);
   // Takes the row at pos out of the tree and the sums.

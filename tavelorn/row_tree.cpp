@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 #include <limits>
+#include <type_traits>
 
 namespace zev::tavelorn {
 
@@ -21,6 +22,20 @@ inline double Distance(const double* x, const double* ref, int32_t columns) {
     sum += diff * diff;
   }
   return sum;
+}
+
+// Calls fn with the column count as a compile-time constant for 1 to 5
+// columns, and with 0 otherwise.
+template <typename Fn>
+inline void WithWidth(int32_t columns, Fn&& fn) {
+  switch (columns) {
+    case 1: fn(std::integral_constant<int, 1>{}); break;
+    case 2: fn(std::integral_constant<int, 2>{}); break;
+    case 3: fn(std::integral_constant<int, 3>{}); break;
+    case 4: fn(std::integral_constant<int, 4>{}); break;
+    case 5: fn(std::integral_constant<int, 5>{}); break;
+    default: fn(std::integral_constant<int, 0>{}); break;
+  }
 }
 
 }  // namespace
@@ -138,11 +153,12 @@ void RowTree::Erase(int64_t row) {
   }
 }
 
+template <int Width>
 double RowTree::UpperTo(int32_t node, const double* ref) const {
   const double* low = Low(node);
   const double* high = High(node);
   double sum = 0.0;
-  for (int32_t c = 0; c < columns_; ++c) {
+  for (int32_t c = 0; c < Width_<Width>(); ++c) {
     const double a = low[c] - ref[c];
     const double b = high[c] - ref[c];
     sum += std::max(a * a, b * b);
@@ -150,11 +166,12 @@ double RowTree::UpperTo(int32_t node, const double* ref) const {
   return sum;
 }
 
+template <int Width>
 double RowTree::LowerTo(int32_t node, const double* ref) const {
   const double* low = Low(node);
   const double* high = High(node);
   double sum = 0.0;
-  for (int32_t c = 0; c < columns_; ++c) {
+  for (int32_t c = 0; c < Width_<Width>(); ++c) {
     double term = 0.0;
     if (ref[c] < low[c]) {
       const double a = low[c] - ref[c];
@@ -190,6 +207,7 @@ struct RowTree::FarthestSearch {
   int64_t best_row = -1;
 };
 
+template <int Width>
 void RowTree::SearchFarthest(int32_t node, double upper, FarthestSearch& search) const {
   // A box whose bound equals the best may hold a row at a lower position.
   if (upper < search.best) return;
@@ -197,7 +215,7 @@ void RowTree::SearchFarthest(int32_t node, double upper, FarthestSearch& search)
   if (n.left < 0) {
     for (int64_t slot = n.begin; slot < n.end; ++slot) {
       if (!alive_[slot]) continue;
-      const double d = Distance(values_.data() + slot * columns_, search.ref, columns_);
+      const double d = Distance(values_.data() + slot * columns_, search.ref, Width_<Width>());
       if (d < search.best) continue;
       const int64_t row = row_at_[slot];
       const int64_t pos = search.pos_of[row];
@@ -211,20 +229,23 @@ void RowTree::SearchFarthest(int32_t node, double upper, FarthestSearch& search)
   }
   const bool left_alive = nodes_[n.left].alive > 0;
   const bool right_alive = nodes_[n.right].alive > 0;
-  const double left_upper = left_alive ? UpperTo(n.left, search.ref) : -1.0;
-  const double right_upper = right_alive ? UpperTo(n.right, search.ref) : -1.0;
+  const double left_upper = left_alive ? UpperTo<Width>(n.left, search.ref) : -1.0;
+  const double right_upper = right_alive ? UpperTo<Width>(n.right, search.ref) : -1.0;
   if (left_upper >= right_upper) {
-    if (left_alive) SearchFarthest(n.left, left_upper, search);
-    if (right_alive) SearchFarthest(n.right, right_upper, search);
+    if (left_alive) SearchFarthest<Width>(n.left, left_upper, search);
+    if (right_alive) SearchFarthest<Width>(n.right, right_upper, search);
   } else {
-    SearchFarthest(n.right, right_upper, search);
-    if (left_alive) SearchFarthest(n.left, left_upper, search);
+    SearchFarthest<Width>(n.right, right_upper, search);
+    if (left_alive) SearchFarthest<Width>(n.left, left_upper, search);
   }
 }
 
 int64_t RowTree::Farthest(const double* ref, const int64_t* pos_of, double& distance) const {
   FarthestSearch search{ref, pos_of};
-  SearchFarthest(0, UpperTo(0, ref), search);
+  WithWidth(columns_, [&](auto width) {
+    constexpr int kWidth = decltype(width)::value;
+    SearchFarthest<kWidth>(0, UpperTo<kWidth>(0, ref), search);
+  });
   distance = search.best;
   return search.best_row;
 }
@@ -239,6 +260,7 @@ struct RowTree::NearestSearch {
   std::vector<Candidate>* heap;  // a max-heap of the best so far
 };
 
+template <int Width>
 void RowTree::SearchNearest(int32_t node, double lower, NearestSearch& search) const {
   std::vector<Candidate>& heap = *search.heap;
   if (!(lower < search.bound)) return;
@@ -248,7 +270,7 @@ void RowTree::SearchNearest(int32_t node, double lower, NearestSearch& search) c
   if (n.left < 0) {
     for (int64_t slot = n.begin; slot < n.end; ++slot) {
       if (!alive_[slot]) continue;
-      const double d = Distance(values_.data() + slot * columns_, search.ref, columns_);
+      const double d = Distance(values_.data() + slot * columns_, search.ref, Width_<Width>());
       if (!(d < search.bound)) continue;
       const Candidate cand{d, search.pos_of[row_at_[slot]]};
       if (heap.size() < search.limit) {
@@ -265,14 +287,14 @@ void RowTree::SearchNearest(int32_t node, double lower, NearestSearch& search) c
   const bool left_alive = nodes_[n.left].alive > 0;
   const bool right_alive = nodes_[n.right].alive > 0;
   const double inf = std::numeric_limits<double>::infinity();
-  const double left_lower = left_alive ? LowerTo(n.left, search.ref) : inf;
-  const double right_lower = right_alive ? LowerTo(n.right, search.ref) : inf;
+  const double left_lower = left_alive ? LowerTo<Width>(n.left, search.ref) : inf;
+  const double right_lower = right_alive ? LowerTo<Width>(n.right, search.ref) : inf;
   if (left_lower <= right_lower) {
-    if (left_alive) SearchNearest(n.left, left_lower, search);
-    if (right_alive) SearchNearest(n.right, right_lower, search);
+    if (left_alive) SearchNearest<Width>(n.left, left_lower, search);
+    if (right_alive) SearchNearest<Width>(n.right, right_lower, search);
   } else {
-    SearchNearest(n.right, right_lower, search);
-    if (left_alive) SearchNearest(n.left, left_lower, search);
+    SearchNearest<Width>(n.right, right_lower, search);
+    if (left_alive) SearchNearest<Width>(n.left, left_lower, search);
   }
 }
 
@@ -281,7 +303,10 @@ void RowTree::Nearest(const double* ref, double bound, size_t limit, const int64
   out.clear();
   if (limit == 0 || nodes_[0].alive == 0) return;
   NearestSearch search{ref, pos_of, bound, limit, &out};
-  SearchNearest(0, LowerTo(0, ref), search);
+  WithWidth(columns_, [&](auto width) {
+    constexpr int kWidth = decltype(width)::value;
+    SearchNearest<kWidth>(0, LowerTo<kWidth>(0, ref), search);
+  });
 }
 
 // ---- Rivals for the farthest row from a centroid in a box ----

@@ -119,7 +119,15 @@ class RowTree {
   }
   const double* High(int32_t node) const { return Low(node) + columns_; }
 
+  // The searches and bounds take the column count as a compile-time
+  // Width for narrow blocks (0: columns_), so that their loops unroll.
+  template <int Width>
+  int32_t Width_() const {
+    return Width > 0 ? Width : columns_;
+  }
+  template <int Width = 0>
   double UpperTo(int32_t node, const double* ref) const;
+  template <int Width = 0>
   double LowerTo(int32_t node, const double* ref) const;
   double UpperToBox(int32_t node, const double* low, const double* high) const;
 
@@ -127,7 +135,9 @@ class RowTree {
   struct NearestSearch;
   struct RivalSearch;
   struct SetSearch;
+  template <int Width>
   void SearchFarthest(int32_t node, double upper, FarthestSearch& search) const;
+  template <int Width>
   void SearchNearest(int32_t node, double lower, NearestSearch& search) const;
   void SearchRivals(int32_t node, double upper, RivalSearch& search) const;
   void SearchSet(int32_t node, double upper, SetSearch& search) const;

@@ -11,6 +11,7 @@
 //
 // Usage: tavelorn_bench [--large] [sort] [heuristic] [univariate]
 //   (no section named: all three)
+//        tavelorn_bench crossover   (the tree forced on at small sizes)
 #include <malloc.h>
 
 #include <algorithm>
@@ -24,6 +25,7 @@
 #include <vector>
 
 #include "engine/runtime/random15.h"
+#include "tavelorn/heuristic_grouping.h"
 #include "tavelorn/microaggregate.h"
 #include "tavelorn/optimal_univariate.h"
 #include "tavelorn/rank_swap.h"
@@ -263,16 +265,37 @@ void BenchHeuristic(int64_t n, int32_t cols, int32_t k, Kind kind, bool with_pre
   PrintPair("MicroAggregate", what, fast_run, &previous_run, identical);
 }
 
+// Where the tree starts to pay: the library with the tree forced on
+// against the previous routine at small sizes.
+void BenchCrossover() {
+  zev::tavelorn::GroupingIndexTuning always;
+  always.minimum_rows = 0;
+  always.maximum_columns = 8;
+  always.maximum_rows_per_tuple = int64_t{1} << 40;
+  zev::tavelorn::SetGroupingIndexTuning(always);
+  for (int32_t cols : {3, 5, 6}) {
+    for (int64_t n : {1000, 2000, 4000, 8000, 16000}) {
+      for (int rep = 0; rep < 3; ++rep) BenchHeuristic(n, cols, 3, Kind::kReals, true);
+    }
+  }
+  zev::tavelorn::SetGroupingIndexTuning(zev::tavelorn::GroupingIndexTuning{});
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   bool large = false;
-  bool sort = false, heuristic = false, univariate = false;
+  bool sort = false, heuristic = false, univariate = false, crossover = false;
   for (int i = 1; i < argc; ++i) {
     if (std::strcmp(argv[i], "--large") == 0) large = true;
     if (std::strcmp(argv[i], "sort") == 0) sort = true;
     if (std::strcmp(argv[i], "heuristic") == 0) heuristic = true;
     if (std::strcmp(argv[i], "univariate") == 0) univariate = true;
+    if (std::strcmp(argv[i], "crossover") == 0) crossover = true;
+  }
+  if (crossover) {
+    BenchCrossover();
+    return 0;
   }
   if (!sort && !heuristic && !univariate) sort = heuristic = univariate = true;
 
