@@ -1,5 +1,9 @@
 #include "engine/datafile/microdata_reader.h"
 
+#include "engine/datafile/file_chunks.h"
+#include "engine/runtime/pass_workers.h"
+#include "tests/common/scratch_dir.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -58,6 +62,39 @@ TEST(FreeFields, FieldTextIsTrimmedUnquotedAndRightJustified) {
     EXPECT_EQ(FreeFieldView(c.raw, c.width, scratch), c.text) << c.raw;
     EXPECT_EQ(FreeFieldText(c.raw, c.width), c.text) << c.raw;
   }
+}
+
+// The chunks of a file, read one after the other, give back its bytes, and
+// every chunk starts at a line start, whatever the chunk size.
+TEST(FileChunks, ChunksCutAtLineStartsAndHoldTheWholeFile) {
+  ScratchDir dir;
+  const std::string texts[] = {
+      "", "x", "ab\n", "\n\n\n", "one\ntwo\r\nthree", std::string(5000, 'L') + "\nshort\n" + std::string(3000, 'M'),
+  };
+  for (const std::string& text : texts) {
+    const std::string path = dir.Write("chunks.txt", text);
+    for (const size_t bytes : {size_t{1}, size_t{2}, size_t{3}, size_t{7}, size_t{4096}, size_t{0}}) {
+      SetPassChunkBytesForTesting(bytes);
+      FileChunks chunks;
+      ASSERT_TRUE(chunks.Open(path));
+      EXPECT_EQ(chunks.Size(), text.size());
+      std::string joined;
+      std::vector<char> buffer;
+      for (size_t i = 0; i < chunks.Count(); ++i) {
+        uint64_t begin = 0;
+        ASSERT_TRUE(chunks.Read(i, buffer, begin));
+        if (buffer.empty()) continue;
+        EXPECT_EQ(begin, joined.size()) << bytes << " chunk " << i;
+        EXPECT_TRUE(begin == 0 || text[begin - 1] == '\n') << bytes << " chunk " << i;
+        joined.append(buffer.data(), buffer.size());
+      }
+      EXPECT_EQ(joined, text) << "chunk bytes " << bytes;
+    }
+  }
+  SetPassChunkBytesForTesting(0);
+  FileChunks none;
+  EXPECT_FALSE(none.Open(dir.File("missing.txt")));
+  EXPECT_FALSE(none.Open(dir.File("")));
 }
 
 }  // namespace

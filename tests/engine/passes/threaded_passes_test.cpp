@@ -58,6 +58,7 @@ struct PassCase {
   std::string riskChanged;
   bool riskChanges = false;
   bool extracts = true;  // WriteVariablesInFile after exploring
+  bool recodes = false;  // the second variable recoded (0 and 1 to 1) after counting
 };
 
 // Exact text of a double.
@@ -171,6 +172,12 @@ Outcome RunCase(const PassCase& c, const char* threads, size_t chunkBytes) {
     for (const auto n : st.UnsafeCounters) d += " " + std::to_string(n);
     d += "\n";
     if (counted) {
+      if (c.recodes) {
+        int32_t type = -7, at = -7, pos = -7;
+        std::string warning;
+        d += "recode " + std::to_string(engine.DoRecode(2, "1: 0-1", "", "", type, at, pos, warning)) + "\n";
+        engine.ApplyRecode();
+      }
       if (c.riskChanges) dir.Write("micro.dat", c.riskChanged);
       for (size_t t = 0; t < c.tables.size(); ++t) {
         if (!c.tables[t].risk) continue;
@@ -324,6 +331,15 @@ std::vector<PassCase> Cases() {
       risk.riskChanges = true;
       cases.push_back(risk);
     }
+    PassCase recoded = Case("risk passes over a recoded variable", true, "", false, FixedVars(), fixed, FixedTables());
+    recoded.recodes = true;
+    cases.push_back(recoded);
+    PassCase recodedUnknown = Case("risk passes over a recoded variable meet an unknown code", true, "", false,
+                                   FixedVars(), fixed, FixedTables());
+    recodedUnknown.recodes = true;
+    recodedUnknown.riskChanged = Replace(fixed, 2598 * lineLength + 4, "77");
+    recodedUnknown.riskChanges = true;
+    cases.push_back(recodedUnknown);
     PassCase riskLength = Case("risk passes meet a wrong length", true, "", false, FixedVars(), fixed, FixedTables());
     riskLength.riskChanged = fixed.substr(0, 1800 * lineLength) + "12345\n" + fixed.substr(1800 * lineLength);
     riskLength.riskChanges = true;
@@ -377,6 +393,9 @@ TEST(ThreadedPasses, SameAnswersOnOneThreadAndOnMany) {
   for (const PassCase& c : Cases()) {
     SCOPED_TRACE(c.name);
     const Outcome one = RunCase(c, "1", 0);
+    if (c.recodes) {
+      EXPECT_NE(one.digest.find("recode 1"), std::string::npos);
+    }
     // A pass that fails on many threads is read again in sequence.
     const bool failed = one.digest.find("explore 0") != std::string::npos ||
                         one.digest.find("compute 0") != std::string::npos ||
