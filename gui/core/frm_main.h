@@ -158,6 +158,8 @@ class frmMain : public QMainWindow {
   void mnuHelpContents_Click();
   void mnuHelpNews_Click();
   void mnuHelpAbout_Click();
+  // Shows ShowFile in frmViewReport, then empties ShowFile.
+  void ShowReportViewer();
   // Runs the command of the first table key equal to key; nothing for none.
   void tbToolBar_ButtonClick(const std::string& key);
 

@@ -40,6 +40,8 @@
 #include "gui/protect/frm_micro_aggregation.h"
 #include "gui/protect/frm_numeric_vars.h"
 #include "gui/protect/frm_spec_pram.h"
+#include "gui/protect/frm_output.h"
+#include "gui/protect/frm_view_report.h"
 
 namespace zev::gui {
 namespace {
@@ -401,16 +403,27 @@ void frmMain::mnuOutputMakeProtectedFile_Click() {
       return;
     }
   }
-  // The make-protected-file window becomes the busy window and is shown
-  // here.
+  {
+    frmOutput output(VirOcx.get(), this);
+    frm = &output;
+    Modal().Show(output);
+  }
+  frm = nullptr;
+}
+
+void frmMain::ShowReportViewer() {
+  {
+    frmViewReport viewer(this);
+    Modal().Show(viewer);
+  }
+  State().Kel.ShowFile.clear();
 }
 
 void frmMain::mnuOutputViewReport_Click() {
   ZeKelVirekData& kel = State().Kel;
   std::string ext = ".html";
   kel.ShowFile = kel.SafeFileName.empty() ? "" : ChangeExtension(kel.SafeFileName, ext);
-  // The report viewer shows ShowFile here.
-  kel.ShowFile.clear();
+  ShowReportViewer();
 }
 
 void frmMain::mnuHelpContents_Click() {
@@ -422,14 +435,12 @@ void frmMain::mnuHelpContents_Click() {
     return;
   }
   State().Kel.ShowFile = help;
-  // The report viewer shows ShowFile here.
-  State().Kel.ShowFile.clear();
+  ShowReportViewer();
 }
 
 void frmMain::mnuHelpNews_Click() {
   State().Kel.ShowFile = ProgramFolder() + "/zenews.html";
-  // The report viewer shows ShowFile here.
-  State().Kel.ShowFile.clear();
+  ShowReportViewer();
 }
 
 void frmMain::mnuHelpAbout_Click() {

@@ -9,6 +9,10 @@ std::string VersionText() {
          std::to_string(ZEV_VERSION_PATCH);
 }
 
+ProgramVersionNumbers ProgramVersion() {
+  return {ZEV_VERSION_MAJOR, ZEV_VERSION_MINOR, ZEV_VERSION_PATCH};
+}
+
 std::string BuildText() { return "build: 1"; }
 
 }  // namespace zev::gui

@@ -6,6 +6,14 @@
 
 namespace zev::gui {
 
+// The build's project version as numbers.
+struct ProgramVersionNumbers {
+  int major = 0;
+  int minor = 0;
+  int revision = 0;
+};
+ProgramVersionNumbers ProgramVersion();
+
 // "Version " + major + "." + minor + "." + revision.
 std::string VersionText();
 // "build: 1".

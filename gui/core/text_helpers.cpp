@@ -1,7 +1,9 @@
 // Token, field and width helpers; see text_helpers.h.
 #include "gui/core/text_helpers.h"
 
+#include <charconv>
 #include <cmath>
+#include <cstdlib>
 #include <limits>
 
 #include "engine/runtime/number_format.h"
@@ -133,6 +135,37 @@ int32_t WholeNumber(std::string_view text) {
   if (value <= std::numeric_limits<int32_t>::min()) return std::numeric_limits<int32_t>::min();
   if (value >= std::numeric_limits<int32_t>::max()) return std::numeric_limits<int32_t>::max();
   return static_cast<int32_t>(value);
+}
+
+std::string RealNumberText(double value) {
+  if (!std::isfinite(value) || value == 0) return " 0";
+  // Fifteen significant digits in scientific form, then the trailing zeros
+  // of the mantissa dropped: the shortest text that rounds to those digits.
+  char buffer[64];
+  const auto res = std::to_chars(buffer, buffer + sizeof buffer, std::fabs(value),
+                                 std::chars_format::scientific, 14);
+  const std::string sci(buffer, res.ptr);
+  const size_t e = sci.find('e');
+  std::string digits = sci.substr(0, 1) + sci.substr(2, e - 2);
+  const int exponent = std::atoi(sci.c_str() + e + 1);
+  while (digits.size() > 1 && digits.back() == '0') digits.pop_back();
+  std::string text = value < 0 ? "-" : " ";
+  if (exponent >= 15 || exponent < -5) {
+    text += digits.substr(0, 1);
+    if (digits.size() > 1) text += "." + digits.substr(1);
+    text += exponent < 0 ? "E-" : "E+";
+    const int size = std::abs(exponent);
+    if (size < 10) text += "0";
+    text += std::to_string(size);
+  } else if (exponent < 0) {
+    text += "." + std::string(static_cast<size_t>(-exponent - 1), '0') + digits;
+  } else if (static_cast<int>(digits.size()) <= exponent + 1) {
+    text += digits + std::string(static_cast<size_t>(exponent + 1) - digits.size(), '0');
+  } else {
+    text += digits.substr(0, static_cast<size_t>(exponent) + 1) + "." +
+            digits.substr(static_cast<size_t>(exponent) + 1);
+  }
+  return text;
 }
 
 }  // namespace zev::gui

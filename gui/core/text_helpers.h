@@ -62,4 +62,11 @@ std::string NumberText(int64_t value);
 // "99999999999" is 2147483647).
 int32_t WholeNumber(std::string_view text);
 
+// A real number in the form of NumberText: the shortest decimal of at most 15
+// significant digits, "." as decimal point whatever the locale, no 0 before
+// it, and the sign place (" 12", " .5", "-3", "-.25"). Values of 1E15 and more
+// or below 1E-5 in size take the exponent form (" 1E+15", " 2.5E-07");
+// infinities and NaN, which no caller passes, give " 0".
+std::string RealNumberText(double value);
+
 }  // namespace zev::gui

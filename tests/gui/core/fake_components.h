@@ -10,7 +10,10 @@
 #include <cstdio>
 #include <map>
 #include <memory>
+#include <set>
+#include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "interfaces/INewZeVirCtrl.h"
@@ -196,6 +199,91 @@ class FakeEngine : public INewZeVirCtrl {
     return s == nullptr ? 0 : 1;
   }
   void Unadvise(int32_t) noexcept override { sink = nullptr; }
+};
+
+// The engine as Make file sees it: records every call of the output road in
+// calls, in order, as a line of text ("SetSuppressPrior 2 50"), refuses the
+// operations named in refuse, and answers GetVarProperties from props (and,
+// as the engine fake does, GetVarCode from pramCodes and NumberofRecords
+// from numberOfRecords). MakeFileSafe runs onWrite (a test writes the file
+// there, or raises progress) and answers writeOk.
+class RecordingEngine : public FakeEngine {
+ public:
+  struct Props {
+    int32_t start = 0, width = 0, suppressions = 0;
+    double entropy = 0;
+    int32_t bandwidth = -1;
+    std::string missing1, missing2;
+    int32_t codes = 0, missings = 0;
+  };
+  std::set<std::string> refuse;
+  std::map<int32_t, Props> props;  // per variable; others: false
+  bool writeOk = true;
+  std::function<void(const std::string&)> onWrite;
+
+  static std::string Real(double value) {
+    std::ostringstream out;
+    out << value;
+    return out.str();
+  }
+  static const char* Truth(bool value) { return value ? "T" : "F"; }
+  bool Answer(const std::string& op, const std::string& args) {
+    calls.push_back(op + " " + args);
+    return refuse.count(op) == 0;
+  }
+
+  bool SetNumberOfChangeFiles(int32_t n) noexcept override {
+    return Answer("SetNumberOfChangeFiles", std::to_string(n));
+  }
+  bool SetChangeFile(int32_t f, const std::string& name, int32_t n, const int32_t* vars,
+                     const std::string& sep) noexcept override {
+    std::string list;
+    for (int32_t i = 0; i < n; ++i) list += (i > 0 ? "," : "") + std::to_string(vars[i]);
+    return Answer("SetChangeFile", std::to_string(f) + " " + name + " " + list + " " + sep);
+  }
+  void MakeFileSafeClearOptions() noexcept override { calls.push_back("MakeFileSafeClearOptions"); }
+  bool SetSuppressPrior(int32_t v, int32_t w) noexcept override {
+    return Answer("SetSuppressPrior", std::to_string(v) + " " + std::to_string(w));
+  }
+  bool SetCodingBottom(int32_t v, double level, const std::string& text, bool undo) noexcept override {
+    return Answer("SetCodingBottom", std::to_string(v) + " " + Real(level) + " " + text + " " + Truth(undo));
+  }
+  bool SetCodingTop(int32_t v, double level, const std::string& text, bool undo) noexcept override {
+    return Answer("SetCodingTop", std::to_string(v) + " " + Real(level) + " " + text + " " + Truth(undo));
+  }
+  bool SetRound(int32_t v, double base, int32_t dec, bool undo) noexcept override {
+    return Answer("SetRound", std::to_string(v) + " " + Real(base) + " " + std::to_string(dec) + " " + Truth(undo));
+  }
+  bool SetWeightNoise(int32_t v, double noise, bool undo) noexcept override {
+    return Answer("SetWeightNoise", std::to_string(v) + " " + Real(noise) + " " + Truth(undo));
+  }
+  void SetOutFileInfo(bool fixed, const std::string& sep, const std::string& first, bool quotes) noexcept override {
+    calls.push_back(std::string("SetOutFileInfo ") + Truth(fixed) + " [" + sep + "] [" + first + "] " + Truth(quotes));
+  }
+  bool MakeFileSafe(const std::string& name, bool prior, bool entropy, int32_t hh, bool random,
+                    bool bhr) noexcept override {
+    calls.push_back("MakeFileSafe " + name + " " + Truth(prior) + " " + Truth(entropy) + " " + std::to_string(hh) +
+                    " " + Truth(random) + " " + Truth(bhr));
+    if (onWrite) onWrite(name);
+    return writeOk;
+  }
+  bool GetVarProperties(int32_t v, int32_t& start, int32_t& width, int32_t& suppressions, double& entropy,
+                        int32_t& bandwidth, std::string& m1, std::string& m2, int32_t& codes,
+                        int32_t& missings) noexcept override {
+    const auto it = props.find(v);
+    if (it == props.end()) return false;
+    const Props& p = it->second;
+    start = p.start;
+    width = p.width;
+    suppressions = p.suppressions;
+    entropy = p.entropy;
+    bandwidth = p.bandwidth;
+    m1 = p.missing1;
+    m2 = p.missing2;
+    codes = p.codes;
+    missings = p.missings;
+    return true;
+  }
 };
 
 // The numerical library fake fails both methods unless a test scripts them:

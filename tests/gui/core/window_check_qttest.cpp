@@ -48,6 +48,9 @@
 #include "gui/protect/frm_micro_aggregation.h"
 #include "gui/protect/frm_numeric_vars.h"
 #include "gui/protect/frm_spec_pram.h"
+#include "gui/protect/frm_output.h"
+#include "gui/protect/frm_view_report.h"
+#include "gui/protect/html_report.h"
 #include "window_fixture.h"
 
 using namespace zev::gui;
@@ -86,6 +89,28 @@ std::unique_ptr<QWidget> MicroAggregation(WindowFixture& fx, int32_t maType) {
   window->ListAll->topLevelItem(0)->setSelected(true);
   window->cmdMoveAToB_Click();
   return window;
+}
+
+// Make the protected file for the fixed pair, REGION in a table.
+std::unique_ptr<QWidget> Output(WindowFixture& fx, bool testMode) {
+  OpenFixedPair(fx);
+  State().Data.Metadata.Var[2].InTable = true;
+  State().Data.HHIdentPresent = true;
+  State().Data.HasRiskTable = testMode;
+  State().Kel.TestMode = testMode;
+  return std::make_unique<frmOutput>(&SharedEngine());
+}
+
+// The viewer showing a report of the fixed pair.
+std::unique_ptr<QWidget> ReportViewer(WindowFixture& fx) {
+  OpenFixedPair(fx);
+  State().Data.Metadata.Var[2].InTable = true;
+  MakeFileChoices choices;
+  choices.SafeName = fx.Dir() + "/census.saf";
+  ReportContext context{"30-Dec-2026", "04:05:06", '.', "", 1, 0, 0};
+  WriteReport(SharedEngine(), choices, context);
+  State().Kel.ShowFile = fx.Dir() + "/census.html";
+  return std::make_unique<frmViewReport>();
 }
 
 struct WindowCase {
@@ -174,6 +199,9 @@ std::vector<WindowCase> Windows() {
          return std::make_unique<frmInspectSull>(
              "gsrun, Sullivan's masking: step 3 (tosvik)\r\nDraws made                                  1\r\n");
        }},
+      {"frmOutput", "default", [](WindowFixture& fx) { return Output(fx, false); }},
+      {"frmOutput", "testMode", [](WindowFixture& fx) { return Output(fx, true); }},
+      {"frmViewReport", "report", [](WindowFixture& fx) { return ReportViewer(fx); }},
   };
 }
 
