@@ -96,7 +96,8 @@ frmOutput::frmOutput(INewZeVirCtrl* engine, QWidget* parent)
   sldSuppress->setRange(0, 100);
   sldSuppress->setTickPosition(QSlider::TicksBelow);
   sldSuppress->setTickInterval(10);
-  sldSuppress->installEventFilter(this);
+  // Every change stores the value, so a mouse move over the slider, which
+  // would store the same value again, needs no mouse tracking.
   connect(sldSuppress, &QSlider::valueChanged, this, [this] { StoreRowWeight(); });
   connect(lstVariables, &QTreeWidget::itemClicked, this,
           [this](QTreeWidgetItem* item) { lstVariables_Click(lstVariables->indexOfTopLevelItem(item)); });
@@ -226,6 +227,7 @@ void frmOutput::lstVariables_Click(int row) {
   if (row < 0 || row >= lstVariables->topLevelItemCount()) return;
   StoreRowWeight();
   CurRow = row;
+  lstVariables->setCurrentItem(lstVariables->topLevelItem(row));
   ShowRowWeight();
 }
 
@@ -241,12 +243,6 @@ void frmOutput::chkRisk_Click() {
 void frmOutput::cmdCancel_Click() { QDialog::reject(); }
 
 void frmOutput::reject() { cmdCancel_Click(); }
-
-bool frmOutput::eventFilter(QObject* watched, QEvent* event) {
-  // A mouse move over the slider stores the value it shows, as a change does.
-  if (watched == sldSuppress && event->type() == QEvent::MouseMove) StoreRowWeight();
-  return QDialog::eventFilter(watched, event);
-}
 
 MakeFileChoices frmOutput::Choices(const std::string& safeName) const {
   MakeFileChoices c;

@@ -80,9 +80,6 @@ class frmOutput : public QDialog {
   void setVisible(bool visible) override;
   void reject() override;
 
- protected:
-  bool eventFilter(QObject* watched, QEvent* event) override;
-
  private:
   // Step 3: the name to write, "" when the user cancelled.
   std::string AskSafeName();
