@@ -82,6 +82,7 @@ class FrmOutputTest : public QObject {
     engine_.onWrite = [this](const std::string& name) { fx_->Write(name.substr(fx_->Dir().size() + 1), "x\r\n"); };
     shown_.clear();
     WorkingState& s = State();
+    s.Data.MethodCodes = {"XX", "MA", "RS", "QM", "QR", "SU"};
     s.Kel.FileType = 1;
     s.Kel.DataFile = fx_->Write("census.asc", "11\r\n");
     s.Kel.MetaFile = fx_->Write("census.rdx", "");
