@@ -144,10 +144,11 @@ bool WriteProtectedFile(INewZeVirCtrl& engine, const WorkingState& state,
   engine.SetOutFileInfo(fileType == 1 || fileType == 4, state.Kel.Separator,
                         NamesLine(state, hhOption), true);
   if (fileType == 4) {
-    // SPSS input: the engine writes TempDir + "/SPSSSafe.Dat" and the SPSS
-    // bridge's WriteSafeSpssFile(SafeName, that file) converts it into the
-    // system file. Until the bridge is part of the program, SPSS files are
-    // not opened, so this road is not reached.
+    // SPSS input, the call point of the SPSS bridge: MakeFileSafe writes
+    // TempDir + "/SPSSSafe.Dat", then "Updating system file" and
+    // WriteSafeSpssFile(SafeName, that file, SpssSafePlaces(engine)) convert
+    // it into the system file. Until that branch is filled in, Make file
+    // for SPSS input fails without writing anything.
     return false;
   }
   return engine.MakeFileSafe(choices.SafeName, choices.WithPrior, choices.WithEntropy, hhOption,
