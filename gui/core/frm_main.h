@@ -32,6 +32,7 @@ class QAction;
 class QFrame;
 class QLabel;
 class QMenu;
+class QProgressBar;
 class QPushButton;
 class QStatusBar;
 class QTimer;
@@ -237,6 +238,8 @@ class frmMain : public QMainWindow {
 
   QElapsedTimer progressClock_;
   int progressRepaints_ = 0;
+  QPointer<QWidget> busyBarOwner_;    // the busy window busyBar_ belongs to
+  QPointer<QProgressBar> busyBar_;    // its ProgressBar1, looked up once
   std::unique_ptr<EngineSink> engineSink_;
   std::unique_ptr<TavelornSink> tavelornSink_;
   int32_t engineCookie_ = 0;

@@ -458,7 +458,13 @@ void frmMain::ShowProgress(int16_t Perc) {
   // passed, so the busy window stays live without costing the method time.
   bool changed = false;
   if (Perc >= 0 && Perc <= 100 && frm && frm->isVisible()) {
-    if (auto* bar = frm->findChild<QProgressBar*>(QStringLiteral("ProgressBar1"))) {
+    // The bar is looked up once per busy window: the optimal method raises
+    // an event per record.
+    if (busyBarOwner_ != frm || !busyBar_) {
+      busyBarOwner_ = frm;
+      busyBar_ = frm->findChild<QProgressBar*>(QStringLiteral("ProgressBar1"));
+    }
+    if (QProgressBar* bar = busyBar_.data()) {
       if (bar->value() != Perc) {
         bar->setValue(Perc);
         bar->repaint();

@@ -292,6 +292,8 @@ void frmMain::RefreshRightPane(int32_t VarNo) {
   std::string codelist = var.Recoded ? var.RecodeCodelist : var.CodelistFile;
   ReadCodelist(codelist, VarNo, var.Missing1, var.Missing2);
   const QBrush red(Qt::red);
+  // The rows join the pane in one insertion: a variable may have 10^5 codes.
+  QList<QTreeWidgetItem*> rows;
   for (int32_t c = 1;; ++c) {
     int32_t isMissing = 0;
     int32_t freq = 0;
@@ -303,7 +305,8 @@ void frmMain::RefreshRightPane(int32_t VarNo) {
     if (code.size() < static_cast<size_t>(std::max(var.Length, 0))) {
       code.insert(0, static_cast<size_t>(var.Length) - code.size(), ' ');
     }
-    auto* row = new QTreeWidgetItem(ListView2);
+    auto* row = new QTreeWidgetItem;
+    rows << row;
     SetCell(row, 0, code, false);
     std::string lookup = code;
     int32_t position = 1;
@@ -315,6 +318,7 @@ void frmMain::RefreshRightPane(int32_t VarNo) {
       for (int col = 0; col < 3 + count; ++col) row->setForeground(col, red);
     }
   }
+  ListView2->addTopLevelItems(rows);
   VirOcx->UnsafeVariableClose(VarNo);
   ListView2->viewport()->update();
   SetPointer(this, "normal");

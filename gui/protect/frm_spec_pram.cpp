@@ -147,7 +147,10 @@ void frmSpecPRAM::showEvent(QShowEvent* event) {
     QMetaObject::invokeMethod(this, &QDialog::reject, Qt::QueuedConnection);
     return;
   }
-  lstVariables->setCurrentItem(lstVariables->topLevelItem(0));
+  {
+    const QSignalBlocker quiet(lstVariables);  // the codes are loaded once
+    lstVariables->setCurrentItem(lstVariables->topLevelItem(0));
+  }
   ShowVariable();
 }
 
