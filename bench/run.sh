@@ -7,8 +7,9 @@ source scripts/deps.sh
 zev_install_packages
 
 build=build/bench
+# The workbench benchmarks drive windows (offscreen), so the tree has Qt.
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DZEV_BUILD_BENCH=ON \
-  -DZEV_BUILD_TESTS=OFF -DZEV_BUILD_GUI=OFF
+  -DZEV_BUILD_TESTS=OFF -DZEV_BUILD_GUI=ON
 cmake --build "$build" -j "$(zev_jobs)"
 
 names=("$@")
