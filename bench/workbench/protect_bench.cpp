@@ -16,7 +16,10 @@
 // --large); the optimal method (k = 3, one variable) at 10^6; rank swapping
 // (15 %, three variables) at 10^6; and a rank swap of one of those variables
 // at 10^6, which takes one column of the previous change file and rewrites
-// it. Boxes are answered OK; the files go to a scratch folder under /tmp.
+// it. Then a variable of 10^5 codes with a label each (200,000 records, one
+// table) is shown in the main window's right pane and in the PRAM window,
+// both timed. Boxes are answered OK; the files go to a scratch folder under
+// /tmp.
 //
 // Usage: protect_bench [--large] [folder, default /tmp]
 #include <QApplication>
@@ -299,6 +302,71 @@ int main(int argc, char** argv) {
     std::fflush(stdout);
   }
   main.reset();
+
+  // A variable of 10^5 codes with a label each: the main window's right
+  // pane and the PRAM window showing it.
+  {
+    zev::bench::GenSpec codes;
+    codes.records = 200000;
+    codes.seed = 4711;
+    codes.vars = {{zev::bench::GenKind::kDistinct, 6, 100000}, {zev::bench::GenKind::kCategorical, 1, 2}};
+    const std::string data = dir + "/codes.asc";
+    zev::bench::WriteMicrodata(data, codes);
+    std::string labels;
+    for (int c = 1; c <= 100000; ++c) labels += std::to_string(c) + ",Label of code " + std::to_string(c) + "\r\n";
+    const std::string codelist = dir + "/codes.cdl";
+    std::FILE* file = std::fopen(codelist.c_str(), "wb");
+    std::fwrite(labels.data(), 1, labels.size(), file);
+    std::fclose(file);
+
+    main = std::make_unique<frmMain>();
+    State().Fn.TempDir = dir;
+    ResetGlobals();
+    State().Kel.DataFile = data;
+    State().Kel.FileType = 1;
+    MetadataRec& m = State().Data.Metadata;
+    m.NVar = 2;
+    for (int v = 1; v <= 2; ++v) {
+      VarRec& var = m.Var[v];
+      var = State().Data.EmptyVar;
+      var.Name = v == 1 ? "CODE" : "SEX";
+      var.StartPos = v == 1 ? 1 : 7;
+      var.Length = v == 1 ? 6 : 1;
+      var.IsCategorical = true;
+      var.InTable = true;
+      var.Missing1 = std::string(static_cast<size_t>(var.Length), '9');
+    }
+    m.Var[1].CodelistFile = codelist;
+    State().Data.NTab = 1;
+    INewZeVirCtrl& engine = *main->VirOcx;
+    if (!zev::bench::DeclareVariables(engine, codes)) return 1;
+    int32_t code = 0, line = 0, var = 0;
+    if (!engine.ExploreFile(data, code, line, var) || !engine.SetNumberTab(1)) return 1;
+    const int32_t tableVars[2] = {1, 2};
+    int32_t table = 0;
+    if (!engine.SetTable(1, 3, 2, tableVars, false, 0) || !engine.ComputeTables(code, table)) return 1;
+    main->show();
+    main->RefreshLeftPane(1);
+    double start = Now();
+    main->RefreshRightPane(1);
+    QCoreApplication::processEvents();
+    const double pane = Now() - start;
+    const int paneRows = main->ListView2->topLevelItemCount();
+    int pramRows = 0;
+    modal.handler = [&pramRows](QDialog& d) {
+      QCoreApplication::processEvents();
+      pramRows = d.findChild<QTreeWidget*>(QStringLiteral("lstCodes"))->topLevelItemCount();
+      d.accept();
+    };
+    start = Now();
+    main->mnuModifyPRAMSpecification_Click();
+    const double pram = Now() - start;
+    std::printf("\n| window | codes shown | seconds |\n|---|---|---|\n");
+    std::printf("| right pane of the main window | %d | %.2f |\n", paneRows, pane);
+    std::printf("| PRAM specification, opened | %d | %.2f |\n", pramRows, pram);
+    main.reset();
+  }
+
   std::error_code ec;
   std::filesystem::remove_all(dir, ec);
   return 0;
