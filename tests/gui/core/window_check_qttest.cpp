@@ -27,6 +27,7 @@
 #include <QTest>
 #include <QToolBar>
 #include <QTreeWidget>
+#include <QUrl>
 #include <functional>
 #include <map>
 #include <memory>
@@ -41,6 +42,7 @@
 #include "gui/core/frm_main.h"
 #include "gui/core/frm_splash.h"
 #include "gui/core/metadata_file.h"
+#include "gui/core/open_microdata.h"
 #include "gui/core/spec_metadata.h"
 #include "gui/core/widget_helpers.h"
 #include "gui/protect/frm_global_recode.h"
@@ -107,7 +109,11 @@ std::unique_ptr<QWidget> ReportViewer(WindowFixture& fx) {
   State().Data.Metadata.Var[2].InTable = true;
   MakeFileChoices choices;
   choices.SafeName = fx.Dir() + "/census.saf";
-  ReportContext context{"30-Dec-2026", "04:05:06", '.', "", 1, 0, 0};
+  // The style sheet beside the program, as the window links it.
+  const std::string sheet = QUrl::fromLocalFile(QString::fromStdString(ProgramFolder() + "/ZEVIREK.css"))
+                                .toString(QUrl::FullyEncoded)
+                                .toStdString();
+  ReportContext context{"30-Dec-2026", "04:05:06", '.', sheet, 1, 0, 0};
   WriteReport(SharedEngine(), choices, context);
   State().Kel.ShowFile = fx.Dir() + "/census.html";
   return std::make_unique<frmViewReport>();
