@@ -158,7 +158,7 @@ double RowTree::UpperTo(int32_t node, const double* ref) const {
   const double* low = Low(node);
   const double* high = High(node);
   double sum = 0.0;
-  for (int32_t c = 0; c < Width_<Width>(); ++c) {
+  for (int32_t c = 0; c < Columns<Width>(); ++c) {
     const double a = low[c] - ref[c];
     const double b = high[c] - ref[c];
     sum += std::max(a * a, b * b);
@@ -171,7 +171,7 @@ double RowTree::LowerTo(int32_t node, const double* ref) const {
   const double* low = Low(node);
   const double* high = High(node);
   double sum = 0.0;
-  for (int32_t c = 0; c < Width_<Width>(); ++c) {
+  for (int32_t c = 0; c < Columns<Width>(); ++c) {
     double term = 0.0;
     if (ref[c] < low[c]) {
       const double a = low[c] - ref[c];
@@ -215,7 +215,7 @@ void RowTree::SearchFarthest(int32_t node, double upper, FarthestSearch& search)
   if (n.left < 0) {
     for (int64_t slot = n.begin; slot < n.end; ++slot) {
       if (!alive_[slot]) continue;
-      const double d = Distance(values_.data() + slot * columns_, search.ref, Width_<Width>());
+      const double d = Distance(values_.data() + slot * columns_, search.ref, Columns<Width>());
       if (d < search.best) continue;
       const int64_t row = row_at_[slot];
       const int64_t pos = search.pos_of[row];
@@ -270,7 +270,7 @@ void RowTree::SearchNearest(int32_t node, double lower, NearestSearch& search) c
   if (n.left < 0) {
     for (int64_t slot = n.begin; slot < n.end; ++slot) {
       if (!alive_[slot]) continue;
-      const double d = Distance(values_.data() + slot * columns_, search.ref, Width_<Width>());
+      const double d = Distance(values_.data() + slot * columns_, search.ref, Columns<Width>());
       if (!(d < search.bound)) continue;
       const Candidate cand{d, search.pos_of[row_at_[slot]]};
       if (heap.size() < search.limit) {
@@ -352,7 +352,8 @@ void RowTree::Rivals(const double* low, const double* high, std::vector<Rival>& 
   RivalSearch search{low, high, -1.0, &out};
   SearchRivals(0, UpperToBox(0, low, high), search);
   const double best = search.best_lower;
-  out.erase(std::remove_if(out.begin(), out.end(), [best](const Rival& r) { return r.upper < best; }),
+  out.erase(std::remove_if(out.begin(), out.end(),
+                           [best](const Rival& r) { return r.upper < best; }),
             out.end());
 }
 

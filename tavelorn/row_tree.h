@@ -122,7 +122,7 @@ class RowTree {
   // The searches and bounds take the column count as a compile-time
   // Width for narrow blocks (0: columns_), so that their loops unroll.
   template <int Width>
-  int32_t Width_() const {
+  int32_t Columns() const {
     return Width > 0 ? Width : columns_;
   }
   template <int Width = 0>

@@ -212,10 +212,19 @@ class TieExactSort {
     max_[node] = std::max(max_[2 * node], max_[2 * node + 1]);
   }
 
+  // Every node holds the combination of its children's entries, so the
+  // walk up stops at the first node that does not change.
   void Update(int64_t pos) {
     size_t node = Leaf(pos);
-    min_[node] = max_[node] = Key(values_[pos]);
-    for (node /= 2; node >= 1; node /= 2) Combine(node);
+    const uint64_t key = Key(values_[pos]);
+    if (min_[node] == key) return;
+    min_[node] = max_[node] = key;
+    for (node /= 2; node >= 1; node /= 2) {
+      const uint64_t old_min = min_[node];
+      const uint64_t old_max = max_[node];
+      Combine(node);
+      if (min_[node] == old_min && max_[node] == old_max) return;
+    }
   }
 
   void ExchangeKept(int64_t a, int64_t b) {
@@ -365,7 +374,9 @@ class TieExactSort {
       Count(&SortPathCounts::plain_partitions);
     }
     if (tree && !fell_back) {
-      ExchangeKept(lo, m);
+      // The pivot's place m belongs to no later range: only lo is kept.
+      Exchange(values_, recs_, lo, m);
+      Update(lo);
     } else {
       Exchange(values_, recs_, lo, m);
     }
