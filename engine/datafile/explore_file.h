@@ -5,7 +5,10 @@
 // Files run to millions of records with codes in the hundreds of thousands,
 // so codes are collected in a hash set per variable during the pass and
 // sorted once at the end; the resulting lists are the same as inserting each
-// code in order.
+// code in order. On many threads each thread collects the chunks it reads
+// and the sets are joined at the end; counts, households and value ranges
+// are joined in file order, and a file with a failing record is read again
+// in sequence, so every answer is the one thread's.
 #pragma once
 
 #include <cstdint>

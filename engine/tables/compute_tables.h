@@ -1,10 +1,13 @@
 // ComputeTables: the counting pass over the explored microdata file. Every
-// declared table is counted in one sequential pass (each record's codes
-// looked up once per variable, its cell found by index arithmetic), risk
-// tables also sum their weight variable per cell, a second pass gives every
-// household its size when households and a risk table exist, and then the
-// sub-tables are built. Runs once per "Calculate tables", over files of
-// millions of records.
+// declared table is counted in one pass (each record's codes looked up once
+// per variable, its cell found by index arithmetic), risk tables also sum
+// their weight variable per cell, every household gets its size when
+// households and a risk table exist, and then the sub-tables are built. Runs
+// once per "Calculate tables", over files of millions of records: on many
+// threads the file is read in chunks and each table counted by one thread in
+// file order (household sizes from the same pass); on one thread, or for a
+// file that does not count cleanly, in sequence with a second pass for the
+// household sizes. Both give the same cells, sums and answers.
 #pragma once
 
 #include <cstdint>
