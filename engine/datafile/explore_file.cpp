@@ -168,6 +168,9 @@ class ChunkedExplore {
         }
       }
     });
+    // A first chunk without a record line leaves the names line to a later
+    // chunk, which cannot know it: the sequential pass reads such a file.
+    if (namesLine) chunk.usable = false;
   }
 
   // Adds a chunk to what the chunks before it gave, raising progress after

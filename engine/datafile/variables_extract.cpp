@@ -97,6 +97,9 @@ bool ExtractInChunks(EngineState& st, const std::string& path, const int32_t* li
         chunk.usable = false;
       }
     });
+    // A first chunk without a record line leaves the names line to a later
+    // chunk, which cannot know it: the sequential pass reads such a file.
+    if (namesLine) chunk.usable = false;
   };
   int64_t records = 0;
   const size_t total = file.Count();

@@ -91,6 +91,9 @@ bool ChunkedRisks::Run(const std::function<bool(bool found, const double* risks)
         chunk.risks.push_back(risk);
       }
     });
+    // A first chunk without a record line leaves the names line to a later
+    // chunk, which cannot know it: the sequential pass reads such a file.
+    if (namesLine) chunk.usable = false;
   };
 
   // The lines from the last record whose codes were found to the last one

@@ -391,6 +391,9 @@ class ChunkedCount {
       }
       ++chunk.records;
     });
+    // A first chunk without a record line leaves the names line to a later
+    // chunk, which cannot know it: the sequential pass reads such a file.
+    if (namesLine) chunk.usable = false;
   }
 
   // Counts one table over the chunks of the round, in file order; the cells

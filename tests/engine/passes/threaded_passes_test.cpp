@@ -365,6 +365,19 @@ std::vector<PassCase> Cases() {
                    {Cat(1, 1), Cat(2, 3), Num(3, 4, "", true)},
                    "1::abc::2.5\n2:: x ::1\n1::\"q\"::3\n", {{{1, 2}, true, 3}}));
   {
+    // Short lines come before the names line once the file has changed:
+    // with small chunks the names line is not in the first chunk.
+    // A names line that reads like a record.
+    std::string free = FreeFile(600, "\n", true);
+    free = "7;1;5;x;1.0;2" + free.substr(free.find('\n'));
+    PassCase shortFirst = Case("separated names line after short lines", false, ";", true, FreeVars(), free, freeTables);
+    shortFirst.changed = "\n \r\n\n" + std::string(10, '\n') + free;
+    shortFirst.changes = true;
+    shortFirst.riskChanged = shortFirst.changed;
+    shortFirst.riskChanges = true;
+    cases.push_back(shortFirst);
+  }
+  {
     std::string free = FreeFile(2200, "\n", false);
     const size_t at = free.find('\n', free.size() / 2);
     cases.push_back(Case("separated too few fields late", false, ";", true, FreeVars(),
