@@ -59,6 +59,7 @@ struct PassCase {
   bool riskChanges = false;
   bool extracts = true;  // WriteVariablesInFile after exploring
   bool recodes = false;  // the second variable recoded (0 and 1 to 1) after counting
+  bool readAgain = false;  // small chunks leave some passes to the sequential reading
 };
 
 // Exact text of a double.
@@ -375,6 +376,7 @@ std::vector<PassCase> Cases() {
     shortFirst.changes = true;
     shortFirst.riskChanged = shortFirst.changed;
     shortFirst.riskChanges = true;
+    shortFirst.readAgain = true;
     cases.push_back(shortFirst);
   }
   {
@@ -412,7 +414,7 @@ TEST(ThreadedPasses, SameAnswersOnOneThreadAndOnMany) {
     // A pass that fails on many threads is read again in sequence.
     const bool failed = one.digest.find("explore 0") != std::string::npos ||
                         one.digest.find("compute 0") != std::string::npos ||
-                        one.digest.find("household risk 0") != std::string::npos;
+                        one.digest.find("household risk 0") != std::string::npos || c.readAgain;
     std::vector<size_t> chunks = {7, 1000, 0};
     if (c.content.size() < 4000) chunks.push_back(1);
     for (const size_t chunk : chunks) {
