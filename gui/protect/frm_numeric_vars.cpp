@@ -206,13 +206,17 @@ bool frmNumericVars::Controleer() {
     SelectRow(shownRow);
     return false;
   }
-  VarRec& var = State().Data.Metadata.Var[shownVar_];
-  const bool marked = BergOp(boxes, var);
-  if (shownRow != nullptr) {
-    shownRow->setText(0, marked ? QStringLiteral("X") : QString());
-    ColourRow(shownRow);
-  }
+  BergOp();
   return true;
+}
+
+void frmNumericVars::BergOp() {
+  if (shownVar_ < 1) return;
+  const bool marked = zev::gui::BergOp(ReadBoxes(), State().Data.Metadata.Var[shownVar_]);
+  if (QTreeWidgetItem* row = RowOf(shownVar_)) {
+    row->setText(0, marked ? QStringLiteral("X") : QString());
+    ColourRow(row);
+  }
 }
 
 void frmNumericVars::NumVarList_Click(QTreeWidgetItem* row) {

@@ -47,6 +47,8 @@ class frmNumericVars : public QDialog {
   // Checks and stores the boxes into the shown variable; false (message
   // shown, the user kept on the variable) when an entry is refused.
   bool Controleer();
+  // Stores the (checked) boxes into the shown variable and marks its row.
+  void BergOp();
   // Fills the boxes and labels of the shown variable.
   void UpdateScreen();
   // The list's click: Controleer, then the clicked variable.
