@@ -18,6 +18,7 @@
 #include <memory>
 
 #include "core/window_fixture.h"
+#include "gui/core/busy_guard.h"
 #include "gui/protect/frm_view_report.h"
 #ifdef ZEV_HAVE_ENGINE
 #include "engine/newzevir_ctrl.h"
@@ -237,6 +238,29 @@ class FrmOutputTest : public QObject {
     QCOMPARE(fx_->messages.boxes[0].prompt, "A safe file (" + Safe("my.data.saf") + ") has been created");
     QCOMPARE(fx_->messages.boxes[0].style, kMsgInformation);
     QCOMPARE(fx_->messages.boxes[0].title, std::string(kAppTitle));
+  }
+
+  void theWriteRunsBusyAndTheBoxesComeAfter() {
+    fx_->dialogs.names = {Safe("busy.saf")};
+    bool busyWhileWriting = false;
+    bool busyWhileViewing = true;
+    QString label;
+    frmOutput w(&engine_);
+    engine_.onWrite = [&](const std::string& name) {
+      busyWhileWriting = WorkbenchBusyScope::Active();
+      label = w.lblWriteFile->text();
+      fx_->Write(name.substr(fx_->Dir().size() + 1), "x\r\n");
+    };
+    fx_->modal.handlers["frmViewReport"] = [&](QDialog& d) {
+      busyWhileViewing = WorkbenchBusyScope::Active();
+      static_cast<frmViewReport&>(d).cmdOK->click();
+    };
+    Show(w, [](frmOutput& d) { d.cmdMakeFile->click(); });
+    QVERIFY(busyWhileWriting);
+    QCOMPARE(label, QStringLiteral("Writing safe file"));
+    QVERIFY(!busyWhileViewing);
+    QVERIFY(!WorkbenchBusyScope::Active());
+    QVERIFY(w.lblWriteFile->text().isEmpty());
   }
 
   void outFileInfoForEachFileType_data() {

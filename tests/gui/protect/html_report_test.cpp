@@ -64,6 +64,9 @@ TEST_F(HtmlReportTest, HeadDateFilesAndEnd) {
   EXPECT_FALSE(HasBlock(lines, {"<h2>Records have been written in random order</h2>"}));
   choices.RandomizeOutput = true;
   EXPECT_TRUE(HasBlock(Report(), {"<p>", "<h2>Records have been written in random order</h2>"}));
+  // The style sheet's address is escaped like any file name.
+  context.StyleSheetUrl = "file:///opt/a&b/ZEVIREK.css";
+  EXPECT_EQ(Report()[4], "<link rel=\"stylesheet\" type=\"text/css\" href=\"file:///opt/a&amp;b/ZEVIREK.css\">");
 }
 
 TEST_F(HtmlReportTest, IdentifyingVariablesAndTables) {
