@@ -83,6 +83,7 @@ void ResetGlobals() {
   d.NRiskTables = 0;
   d.NChangeFiles = 0;
   d.HHRiskValid = false;
+  d.KeptTableRows.clear();
   for (int32_t i = 1; i <= kMaxChangeFiles; ++i) d.ChangeFiles[i] = ChangeFileRec{};
   s.Kel.SafeFileName.clear();
   d.HHIdentPresent = false;

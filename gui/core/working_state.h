@@ -103,6 +103,15 @@ struct RiskTableRec {
   int32_t HHSliderPos = 0;   // household-risk slider position 0..100
 };
 
+// A row of the combinations dialog's table list as the user left it when a
+// calculation failed: the list comes back at the next opening instead of
+// being lost with the dialog.
+struct KeptTableRow {
+  bool IsRisk = false;             // marked "R" for the risk model
+  std::string Threshold;           // the threshold text as shown
+  std::vector<std::string> Names;  // variable names, in column order
+};
+
 // One change file made by a protection method run.
 struct ChangeFileRec {
   int32_t Method = 0;              // MAType of the run (1, 2, 3 or 5)
@@ -145,6 +154,9 @@ struct ZeVirekData {
   bool HHIdentPresent = false;
   bool HasRiskTable = false;
   bool HHRiskValid = false;
+  // The table list of the last failed calculation; read only while NTab is
+  // 0, dropped by ResetGlobals and the next successful calculation.
+  std::vector<KeptTableRow> KeptTableRows;
   int32_t NChangeFiles = 0;
   std::array<ChangeFileRec, kMaxChangeFiles + 1> ChangeFiles{};  // [1..20]
   std::string GAUSSDir;

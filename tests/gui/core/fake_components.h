@@ -1,13 +1,15 @@
 // Fakes of the three components for the window tests. The engine fake
 // answers the unsafe-combination queries from tables a test fills in,
 // counts CleanAll, and keeps its progress sink so a test can raise events;
-// every other operation fails unless a test scripts it. The calls a test
-// scripts are recorded in `calls` (one line each, arguments in order), so a
-// test can compare whole call sequences.
+// every other operation fails unless a test scripts it. The scripted calls
+// are recorded in `calls` (one line each, arguments in order), so a test can
+// compare whole call sequences. The operations that load and count tables
+// and the risk operations answer from `results` by operation name (an
+// absent name fails).
 #pragma once
 
-#include <functional>
 #include <cstdio>
+#include <functional>
 #include <map>
 #include <memory>
 #include <set>
@@ -21,6 +23,13 @@
 #include "interfaces/ITavelornCtrl.h"
 
 namespace zev::gui::test {
+
+// One sub-table as GetTableUC gives it.
+struct FakeSubTable {
+  bool baseTable = false;
+  int32_t nUC = 0;
+  std::vector<int32_t> vars;  // 1-based
+};
 
 struct FakeCode {
   std::string code;
@@ -62,16 +71,73 @@ class FakeEngine : public INewZeVirCtrl {
   bool closePramVarOk = true;
   int32_t setPramValueFailsAt = 0;
 
-  bool SetNumberVar(int32_t) noexcept override { return false; }
-  bool SetVariable(int32_t, int32_t, int32_t, int32_t, const std::string&, const std::string&, bool, bool,
-                   bool, bool, bool, int32_t) noexcept override {
-    return false;
+  // Lines of the loading and risk operations: the operation's name, then
+  // its arguments separated by blanks (texts in double quotes, truth values
+  // 1 and 0); they go to `calls`.
+  // Results of the logged operations by name; an absent name fails.
+  std::map<std::string, bool> results;
+  // Error codes the failing passes report, by operation name.
+  std::map<std::string, int32_t> errorCodes;
+  int32_t errorLine = 0;       // ExploreFile's LineNumber, ComputeTables' TableIndex
+  int32_t errorVarIndex = 0;   // ExploreFile's VarIndex
+  // Progress raised inside ExploreFile and ComputeTables, in order.
+  std::vector<int16_t> progress;
+  // Called after the progress of a pass (a test works the window there).
+  std::function<void(const std::string&)> duringPass;
+
+  // Scripts every loading step and pass to succeed.
+  void SucceedLoading() {
+    for (const char* name : {"SetNumberVar", "SetVariable", "ExploreFile", "SetNumberTab", "SetTable",
+                             "ComputeTables"}) {
+      results[name] = true;
+    }
   }
-  bool ExploreFile(const std::string&, int32_t&, int32_t&, int32_t&) noexcept override { return false; }
-  bool SetNumberTab(int32_t) noexcept override { return false; }
-  bool SetTable(int32_t, int32_t, int32_t, const int32_t*, bool, int32_t) noexcept override { return false; }
+  // The calls whose log line starts with prefix.
+  std::vector<std::string> CallsOf(const std::string& prefix) const {
+    std::vector<std::string> found;
+    for (const std::string& c : calls) {
+      if (c.compare(0, prefix.size(), prefix) == 0) found.push_back(c);
+    }
+    return found;
+  }
+
+  bool SetNumberVar(int32_t nvar) noexcept override { return Log("SetNumberVar", {Num(nvar)}); }
+  bool SetVariable(int32_t Index, int32_t bPos, int32_t nPos, int32_t nDec, const std::string& m1,
+                   const std::string& m2, bool hhIdent, bool hhVar, bool categorical, bool numeric, bool weight,
+                   int32_t related) noexcept override {
+    return Log("SetVariable", {Num(Index), Num(bPos), Num(nPos), Num(nDec), Text(m1), Text(m2), Num(hhIdent),
+                               Num(hhVar), Num(categorical), Num(numeric), Num(weight), Num(related)});
+  }
+  bool ExploreFile(const std::string& FileName, int32_t& ErrorCode, int32_t& LineNumber,
+                   int32_t& VarIndex) noexcept override {
+    RaiseProgress("ExploreFile");
+    const bool ok = Log("ExploreFile", {Text(FileName)});
+    if (!ok) {
+      ErrorCode = Code("ExploreFile");
+      LineNumber = errorLine;
+      VarIndex = errorVarIndex;
+    }
+    return ok;
+  }
+  bool SetNumberTab(int32_t nTab) noexcept override { return Log("SetNumberTab", {Num(nTab)}); }
+  bool SetTable(int32_t TabIndex, int32_t Threshold, int32_t nDim, const int32_t* VarList, bool IsBIR,
+                int32_t weight) noexcept override {
+    std::vector<std::string> args{Num(TabIndex), Num(Threshold), Num(nDim)};
+    for (int32_t k = 0; k < nDim && k < 10; ++k) args.push_back(Num(VarList[k]));
+    args.push_back(Num(IsBIR));
+    args.push_back(Num(weight));
+    return Log("SetTable", args);
+  }
   bool BaseIndividualRisk(int32_t, double, double&) noexcept override { return false; }
-  bool ComputeTables(int32_t&, int32_t&) noexcept override { return false; }
+  bool ComputeTables(int32_t& ErrorCode, int32_t& TableIndex) noexcept override {
+    RaiseProgress("ComputeTables");
+    const bool ok = Log("ComputeTables", {});
+    if (!ok) {
+      ErrorCode = Code("ComputeTables");
+      TableIndex = errorLine;
+    }
+    return ok;
+  }
   int32_t GetMaxnUC() noexcept override { return maxnUC; }
   bool UnsafeVariable(int32_t VarIndex, int32_t& Count, int32_t* UCArray) noexcept override {
     const auto it = unsafe.find(VarIndex);
@@ -131,12 +197,21 @@ class FakeEngine : public INewZeVirCtrl {
     if (std::FILE* f = std::fopen(out.c_str(), "wb")) std::fclose(f);
     return true;
   }
-  void SetInFileInfo(bool, const std::string&, bool) noexcept override {}
+  void SetInFileInfo(bool fixed, const std::string& separator, bool ignoreFirst) noexcept override {
+    calls.push_back("SetInFileInfo " + Num(fixed) + " " + Text(separator) + " " + Num(ignoreFirst));
+  }
   int32_t NumberofRecords() noexcept override { return numberOfRecords; }
   void SetOutFileInfo(bool, const std::string&, const std::string&, bool) noexcept override {}
-  void CleanAll() noexcept override { ++cleanAllCalls; }
+  void CleanAll() noexcept override {
+    ++cleanAllCalls;
+    calls.push_back("CleanAll");
+  }
   bool SetNumberOfChangeFiles(int32_t) noexcept override { return false; }
-  bool SetBirThreshold(int32_t, double, int32_t&) noexcept override { return false; }
+  bool SetBirThreshold(int32_t TabIndex, double Threshold, int32_t& nUnsafe) noexcept override {
+    const bool ok = Log("SetBirThreshold", {Num(TabIndex), Real(Threshold)});
+    if (ok) nUnsafe = unsafeRecords;
+    return ok;
+  }
   bool SetCodingTop(int32_t, double, const std::string&, bool) noexcept override { return false; }
   bool SetCodingBottom(int32_t, double, const std::string&, bool) noexcept override { return false; }
   bool GetMinMaxValue(int32_t VarIndex, double& Min, double& Max) noexcept override {
@@ -160,7 +235,16 @@ class FakeEngine : public INewZeVirCtrl {
     calls.push_back("SetPramValue " + std::to_string(CodeIndex) + " " + std::to_string(Value));
     return CodeIndex != setPramValueFailsAt;
   }
-  bool GetTableUC(int32_t, int32_t, bool&, int32_t&, int32_t*) noexcept override { return false; }
+  bool GetTableUC(int32_t nDim, int32_t Index, bool& BaseTable, int32_t& nUC, int32_t* VarList) noexcept override {
+    ++getTableUCCalls;
+    const auto it = subTables.find(nDim);
+    if (it == subTables.end() || Index < 1 || Index > static_cast<int32_t>(it->second.size())) return false;
+    const FakeSubTable& sub = it->second[static_cast<size_t>(Index - 1)];
+    BaseTable = sub.baseTable;
+    nUC = sub.nUC;
+    for (size_t k = 0; k < sub.vars.size(); ++k) VarList[k] = sub.vars[k];
+    return true;
+  }
   bool GetVarCode(int32_t VarIndex, int32_t CodeIndex, std::string& Code, int32_t& PramPerc) noexcept override {
     const auto it = pramCodes.find(VarIndex);
     if (it == pramCodes.end() || CodeIndex < 1 || CodeIndex > static_cast<int32_t>(it->second.size())) {
@@ -181,24 +265,110 @@ class FakeEngine : public INewZeVirCtrl {
   bool SetSuppressPrior(int32_t, int32_t) noexcept override { return false; }
   bool SetWeightNoise(int32_t, double, bool) noexcept override { return false; }
   void MakeFileSafeClearOptions() noexcept override {}
-  bool GetBIRHistogramData(int32_t, int32_t, double*, double&, int32_t*) noexcept override { return false; }
+  bool GetBIRHistogramData(int32_t TabIndex, int32_t nClasses, double* ClassLeftValue, double& Ksi,
+                           int32_t* Frequency) noexcept override {
+    const bool ok = Log("GetBIRHistogramData", {Num(TabIndex), Num(nClasses)});
+    if (ok) {
+      Histogram(nClasses, ClassLeftValue, Frequency);
+      Ksi = ksi;
+    }
+    return ok;
+  }
   bool MakeFileSafe(const std::string&, bool, bool, int32_t, bool, bool) noexcept override { return false; }
   bool CalculateBaseHouseholdRisk(int32_t& ErrorCode) noexcept override {
     ++householdRiskCalls;
+    calls.push_back("CalculateBaseHouseholdRisk");
     if (!householdRiskOk) ErrorCode = householdRiskError;
     return householdRiskOk;
   }
-  bool GetBHRHistogramData(int32_t, int32_t, double*, int32_t*, int32_t*) noexcept override { return false; }
-  bool SetBHRThreshold(int32_t, double, int32_t&, int32_t&) noexcept override { return false; }
-  bool CalculateBIRFreq(int32_t, int32_t, double&, int32_t&) noexcept override { return false; }
+  bool GetBHRHistogramData(int32_t TableIndex, int32_t nClasses, double* ClassLeftValue, int32_t* HHFrequency,
+                           int32_t* RecFrequency) noexcept override {
+    const bool ok = Log("GetBHRHistogramData", {Num(TableIndex), Num(nClasses)});
+    if (ok) {
+      Histogram(nClasses, ClassLeftValue, HHFrequency);
+      for (int32_t i = 0; i < nClasses; ++i) RecFrequency[i] = 2 * HHFrequency[i];
+    }
+    return ok;
+  }
+  bool SetBHRThreshold(int32_t TableIndex, double Threshold, int32_t& nUnsafeHH,
+                       int32_t& nUnsafeRec) noexcept override {
+    const bool ok = Log("SetBHRThreshold", {Num(TableIndex), Real(Threshold)});
+    if (ok) {
+      nUnsafeHH = unsafeHouseholds;
+      nUnsafeRec = unsafeRecords;
+    }
+    return ok;
+  }
+  bool CalculateBIRFreq(int32_t TableIndex, int32_t nUnsafe, double& BIRResult,
+                        int32_t& ErrorCode) noexcept override {
+    const bool ok = Log("CalculateBIRFreq", {Num(TableIndex), Num(nUnsafe)});
+    if (ok) {
+      BIRResult = birFreqResult;
+    } else {
+      ErrorCode = Code("CalculateBIRFreq");
+    }
+    return ok;
+  }
   bool CalculateBHRFreq(int32_t, bool, int32_t, int32_t, double&, int32_t&) noexcept override { return false; }
   int32_t NumberOfHouseholds() noexcept override { return 0; }
-  bool ComputeBIRRateThreshold(int32_t, double, double&) noexcept override { return false; }
+  bool ComputeBIRRateThreshold(int32_t TableIndex, double risk, double& ReIdentRate) noexcept override {
+    const bool ok = Log("ComputeBIRRateThreshold", {Num(TableIndex), Real(risk)});
+    if (ok) ReIdentRate = rateAt ? rateAt(risk) : 0;
+    return ok;
+  }
   int32_t Advise(_INewZeVirCtrlEvents* s) noexcept override {
     sink = s;
     return s == nullptr ? 0 : 1;
   }
   void Unadvise(int32_t) noexcept override { sink = nullptr; }
+
+  // Sub-tables of GetTableUC by dimension, and its number of calls.
+  std::map<int32_t, std::vector<FakeSubTable>> subTables;
+  int getTableUCCalls = 0;
+  // The risk operations' answers: the histogram's class bounds (natural
+  // logs, evenly from logMin to logMax) and frequencies (class i gets
+  // classFreq[i % size], 1 when empty), Ksi, the unsafe counts, the result
+  // of CalculateBIRFreq and the rate at a risk cap.
+  double logMin = -6;
+  double logMax = -1;
+  double ksi = 0.05;
+  std::vector<int32_t> classFreq;
+  int32_t unsafeRecords = 0;
+  int32_t unsafeHouseholds = 0;
+  double birFreqResult = 0;
+  std::function<double(double)> rateAt;
+
+ private:
+  bool Log(const std::string& name, const std::vector<std::string>& args) {
+    std::string line = name;
+    for (const std::string& a : args) line += " " + a;
+    calls.push_back(line);
+    const auto it = results.find(name);
+    return it != results.end() && it->second;
+  }
+  int32_t Code(const std::string& name) const {
+    const auto it = errorCodes.find(name);
+    return it == errorCodes.end() ? 0 : it->second;
+  }
+  void RaiseProgress(const std::string& pass) {
+    for (int16_t p : progress) {
+      if (sink != nullptr) sink->UpdateProgress(p);
+    }
+    if (duringPass) duringPass(pass);
+  }
+  void Histogram(int32_t nClasses, double* left, int32_t* freq) const {
+    for (int32_t i = 0; i <= nClasses; ++i) left[i] = logMin + (logMax - logMin) * i / nClasses;
+    for (int32_t i = 0; i < nClasses; ++i) {
+      freq[i] = classFreq.empty() ? 1 : classFreq[static_cast<size_t>(i) % classFreq.size()];
+    }
+  }
+  static std::string Num(int64_t v) { return std::to_string(v); }
+  static std::string Text(const std::string& t) { return "\"" + t + "\""; }
+  static std::string Real(double v) {
+    char buffer[64];
+    std::snprintf(buffer, sizeof buffer, "%.6g", v);
+    return buffer;
+  }
 };
 
 // The engine as Make file sees it: records every call of the output road in
