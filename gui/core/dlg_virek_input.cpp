@@ -10,7 +10,6 @@
 #include <QVBoxLayout>
 
 #include "engine/runtime/number_scan.h"
-#include "gui/core/logbook.h"
 #include "gui/core/qt_services.h"
 #include "gui/core/services.h"
 #include "gui/core/working_state.h"
@@ -61,8 +60,9 @@ void dlgVirekInput::OKButton_Click() {
     accept();
     return;
   }
-  std::string title;
-  ShowMessage("illegal input value", kMsgCritical, title);
+  // Only a person ever sees this dialog, so the refusal is a box in every
+  // mode: through the logbook it would end a data run.
+  Messages().Box("illegal input value", kMsgCritical, "Virek");
 }
 
 void dlgVirekInput::reject() {}

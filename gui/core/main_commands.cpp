@@ -42,6 +42,7 @@
 #include "gui/protect/frm_spec_pram.h"
 #include "gui/protect/frm_output.h"
 #include "gui/protect/frm_view_report.h"
+#include "gui/tables/spec_combi.h"
 
 namespace zev::gui {
 namespace {
@@ -249,9 +250,13 @@ void frmMain::mnuSpecifyMetafile_Click() {
 }
 
 void frmMain::mnuSpecifyCombinations_Click() {
-  // The combinations dialog becomes the busy window and is shown here once
-  // it is part of the program; until then the command goes straight to
-  // its closing steps, which show what the engine holds.
+  {
+    SpecCombi combinations(*VirOcx, this);
+    frm = &combinations;
+    Modal().Show(combinations);
+    frm = nullptr;
+  }
+  // Cancel included: the panes show what the engine holds.
   AfterCombinations();
 }
 

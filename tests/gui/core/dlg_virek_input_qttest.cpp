@@ -58,7 +58,15 @@ class DlgVirekInputTest : public QObject {
     QVERIFY(!dialog.CancelButton->isVisible());
   }
 
+  void aNumberBelowTheDefaultIsRefused_data() {
+    QTest::addColumn<bool>("batch");
+    QTest::newRow("interactive") << false;
+    // A data run is batch mode; the refusal must not end it.
+    QTest::newRow("data run") << true;
+  }
   void aNumberBelowTheDefaultIsRefused() {
+    QFETCH(bool, batch);
+    State().Kel.BatchMode = batch;
     State().Fn.InputResult = "earlier";
     modal_.handlers["dlgVirekInput"] = [](QDialog& d) {
       auto& dialog = static_cast<dlgVirekInput&>(d);

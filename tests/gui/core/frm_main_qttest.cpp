@@ -22,6 +22,7 @@
 #include "gui/core/frm_about.h"
 #include "gui/core/frm_splash.h"
 #include "gui/core/widget_helpers.h"
+#include "gui/tables/spec_combi.h"
 #include "window_fixture.h"
 
 using namespace zev::gui;
@@ -301,6 +302,12 @@ class FrmMainTest : public QObject {
     const std::string data = fx_->Write("persons.CSV", "1;2\r\n");
     const std::string meta = fx_->Write("persons.rdx", "AGE 2 \"99\"\r\nSEX 1 \"9\"\r\n");
     CommandLineTokens() = {data, meta};
+    int combinations = 0;
+    fx_->modal.handlers["SpecCombi"] = [&combinations](QDialog& d) {
+      ++combinations;
+      QCOMPARE(d.findChild<QTreeWidget*>(QStringLiteral("lstAllVar"))->topLevelItemCount(), 0);
+      static_cast<SpecCombi&>(d).cmdCancel_Click();
+    };
     auto w = Make();
     QVERIFY(State().Kel.BatchMode);
     QVERIFY(w->FirstActivation());
@@ -312,9 +319,13 @@ class FrmMainTest : public QObject {
     QCOMPARE(fx_->engine->cleanAllCalls, 1);
     QVERIFY(!w->cmdTib->isVisible());
     QCOMPARE(w->windowTitle(), QStringLiteral("ZE-Virek"));
-    QVERIFY(fx_->messages.boxes.empty());
+    QCOMPARE(combinations, 1);
+    // Neither variable is categorical: the dialog says so and closes.
+    QCOMPARE(fx_->messages.boxes.size(), size_t{1});
+    QCOMPARE(fx_->messages.boxes[0].prompt, std::string("No categorical variables"));
     w->Form_Activate();
     QCOMPARE(fx_->engine->cleanAllCalls, 1);
+    QCOMPARE(combinations, 1);
   }
 
   void aDataRunWithUnreadableMetadataSaysSoOnScreen() {
@@ -344,6 +355,7 @@ class FrmMainTest : public QObject {
     fx_->settings.SaveSetting("Tib", "TibKnop", "true");
     fx_->settings.SaveSetting("tib", "Datafile", fx_->Write("q.asc", "1\r\n"));
     fx_->settings.SaveSetting("tib", "MetaDatafile", fx_->Write("q.rdx", kMeta));
+    fx_->modal.handlers["SpecCombi"] = [](QDialog& d) { static_cast<SpecCombi&>(d).cmdCancel_Click(); };
     auto w = Make();
     w->show();
     QVERIFY(w->cmdTib->isVisible());
