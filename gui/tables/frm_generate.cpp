@@ -34,7 +34,7 @@ frmGenerate::frmGenerate(SpecCombi& owner, QWidget* parent) : QDialog(parent), o
   btnCancel = new QPushButton(QStringLiteral("Cancel"), this);
   PlaceTwips(btnCancel, "btnCancel", 3240, 1590, 1200, 375);
   btnCancel->setAutoDefault(false);
-  setFixedSize(TwipsToPixels(4560, this), TwipsToPixels(2100, this));
+  SizeTwips(this, 4560, 2100);
 
   Frame1->installEventFilter(this);
   txtMaxDim->installEventFilter(this);
@@ -43,6 +43,7 @@ frmGenerate::frmGenerate(SpecCombi& owner, QWidget* parent) : QDialog(parent), o
   connect(btnOK, &QPushButton::clicked, this, [this] { btnOK_Click(); });
   connect(btnCancel, &QPushButton::clicked, this, [this] { btnCancel_Click(); });
 
+  FitToText(this);
   optIdentLevel->setChecked(true);
   UpdateMaxDimBox();
 }

@@ -29,12 +29,11 @@
 namespace zev::gui {
 namespace {
 
-// The dialog's smallest outer size and the frame around its client area
-// (twips); the list sizes follow the outer size.
+// The dialog's smallest size and the caption's height (twips); the list
+// sizes follow the width and the height with its caption.
 constexpr int kMinWidth = 8985;
 constexpr int kMinHeight = 5750;
-constexpr int kFrameWidth = 240;
-constexpr int kFrameHeight = 405;
+constexpr int kCaptionHeight = 405;
 // The first variable column of lstTables.
 constexpr int kFirstVarColumn = 2;
 
@@ -102,8 +101,13 @@ SpecCombi::SpecCombi(INewZeVirCtrl& engine, QWidget* parent) : QDialog(parent), 
   PlaceTwips(lstTables, "lstTables", 5010, 120, kMinWidth - 5130, kMinHeight - 1005);
   PlaceTwips(cmdOK, "cmdOK", 5010, kMinHeight - 840, 1800, 375);
   PlaceTwips(cmdCancel, "cmdCancel", 6930, kMinHeight - 840, 1200, 375);
-  setMinimumSize(Px(kMinWidth - kFrameWidth), Px(kMinHeight - kFrameHeight));
-  resize(minimumSize());
+  auto relayout = [this] {
+    setMinimumSize(Px(kMinWidth), Px(kMinHeight - kCaptionHeight));
+    resize(minimumSize());
+    Layout();
+  };
+  relayout();
+  FitToText(this, relayout);
   if (parent != nullptr) move(parent->geometry().center() - QPoint(width() / 2, height() / 2));
 
   connect(cmdMoveAtoB, &QPushButton::clicked, this, [this] { cmdMoveAtoB_Click(); });
@@ -172,9 +176,12 @@ bool SpecCombi::Form_Activate() {
 
 void SpecCombi::resizeEvent(QResizeEvent* event) {
   QDialog::resizeEvent(event);
-  const double perPixel = 1440.0 / std::max(1, Px(1440));
-  const int outerW = static_cast<int>(width() * perPixel) + kFrameWidth;
-  const int outerH = static_cast<int>(height() * perPixel) + kFrameHeight;
+  Layout();
+}
+
+void SpecCombi::Layout() {
+  const int outerW = PixelsToTwips(width(), this);
+  const int outerH = PixelsToTwips(height(), this) + kCaptionHeight;
   lstTables->setGeometry(Px(5010), Px(120), Px(std::max(outerW - 5130, 300)), Px(std::max(outerH - 1005, 300)));
   lstAllVar->setGeometry(Px(120), Px(120), Px(1800), Px(std::max(outerH - 645, 300)));
   cmdOK->move(Px(5010), Px(outerH - 840));
@@ -188,7 +195,8 @@ void SpecCombi::SetColumnWidths() {
   const int w = lstTables->viewport()->width();
   for (int c = 0; c < lstTables->columnCount(); ++c) {
     const double share = c == 0 ? 0.10 : c == 1 ? 0.22 : c == kFirstVarColumn ? 0.24 : 0.25;
-    lstTables->setColumnWidth(c, static_cast<int>(w * share));
+    // A share never cuts its header ("Risk" in a narrow list).
+    lstTables->setColumnWidth(c, std::max(static_cast<int>(w * share), lstTables->header()->sectionSizeHint(c)));
   }
 }
 
@@ -438,9 +446,8 @@ void SpecCombi::cmdGenerateTables_Click() {
     ShowRows();
   }
   DoNotGenerate = false;
-  const double perPixel = 1440.0 / std::max(1, Px(1440));
-  const int top = static_cast<int>(geometry().top() * perPixel) + 3200;
-  const int left = static_cast<int>(geometry().left() * perPixel) + 4100;
+  const int top = PixelsToTwips(geometry().top(), this) + 3200;
+  const int left = PixelsToTwips(geometry().left(), this) + 4100;
   {
     frmGenerate generate(*this, this);
     generate.move(Px(left), Px(top));

@@ -110,6 +110,8 @@ class SpecCombi : public QDialog {
   // Brings lstTables in line with the list from its first changed row.
   void ShowRows();
   void EnsureVarColumns(int count);
+  // Places the lists and the closing buttons for the dialog's size.
+  void Layout();
   void SetColumnWidths();
   bool BoxThresholdLegal();
   void IllegalThreshold();

@@ -53,6 +53,8 @@
 #include "gui/protect/frm_output.h"
 #include "gui/protect/frm_view_report.h"
 #include "gui/protect/html_report.h"
+#include "gui/tables/frm_generate.h"
+#include "gui/tables/spec_combi.h"
 #include "window_fixture.h"
 
 using namespace zev::gui;
@@ -208,6 +210,24 @@ std::vector<WindowCase> Windows() {
       {"frmOutput", "default", [](WindowFixture& fx) { return Output(fx, false); }},
       {"frmOutput", "testMode", [](WindowFixture& fx) { return Output(fx, true); }},
       {"frmViewReport", "report", [](WindowFixture& fx) { return ReportViewer(fx); }},
+      {"SpecCombi", "tables",
+       [](WindowFixture& fx) -> std::unique_ptr<QWidget> {
+         OpenFixedPair(fx);
+         static FakeEngine engine;
+         auto dialog = std::make_unique<SpecCombi>(engine);
+         dialog->VarList[1] = 2;
+         dialog->AddTable("3", 1, true);
+         return dialog;
+       }},
+      {"frmGenerate", "default",
+       [](WindowFixture& fx) -> std::unique_ptr<QWidget> {
+         OpenFixedPair(fx);
+         static FakeEngine engine;
+         auto* owner = new SpecCombi(engine);
+         auto dialog = std::make_unique<frmGenerate>(*owner);
+         QObject::connect(dialog.get(), &QObject::destroyed, [owner] { delete owner; });
+         return dialog;
+       }},
   };
 }
 
