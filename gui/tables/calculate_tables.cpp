@@ -6,6 +6,7 @@
 
 #include "gui/core/error_text.h"
 #include "gui/core/services.h"
+#include "gui/core/spss_bridge.h"
 #include "gui/core/text_helpers.h"
 #include "gui/core/var_lookup.h"
 #include "gui/core/working_state.h"
@@ -75,11 +76,8 @@ CalculateResult CalculateTables(INewZeVirCtrl& engine, const TableList& list, co
     }
   }
 
-  if (kel.FileType == 4) {
-    // Reading SPSS system files needs the SPSS layer, which this program
-    // does not have yet; Open Microdata refuses such a file the same way.
-    return Fail(list, "Unable to read the SPSS system file " + kel.DataFile);
-  }
+  const bool spss = kel.FileType == 4;
+  if (spss) SpssStartPositions();
   Engine(ui, [&] {
     engine.CleanAll();
     return 0;
@@ -118,13 +116,21 @@ CalculateResult CalculateTables(INewZeVirCtrl& engine, const TableList& list, co
     if (v.IsWeight && weightIndex == -1) weightIndex = i;
   }
 
+  if (spss) {
+    // A failed export has shown its message and left no SPSSTemp.dat, so
+    // the exploration below fails too.
+    Label(ui, "Reopen SPSS");
+    Engine(ui, [&] { return ExportSpssData(ui.Spss); });
+  }
+
   Label(ui, "Explore datafile");
   Engine(ui, [&] {
     engine.SetInFileInfo(kel.FileType == 1 || kel.FileType == 4, kel.Separator, kel.FileType == 3);
     return 0;
   });
   int32_t varIndex = 0;
-  if (!Engine(ui, [&] { return engine.ExploreFile(kel.DataFile, d.ErrCode, d.ErrLine, varIndex); })) {
+  const std::string exploreFile = spss ? s.Fn.TempDir + "/SPSSTemp.dat" : kel.DataFile;
+  if (!Engine(ui, [&] { return engine.ExploreFile(exploreFile, d.ErrCode, d.ErrLine, varIndex); })) {
     std::string message = "Error in Explore file\r\ncode:" + CodeText(d.ErrCode) + ", line: " + NumberText(d.ErrLine);
     if (varIndex >= 1 && varIndex <= m.NVar) message += "\r\nVariable: " + m.Var[varIndex].Name;
     Label(ui, "");

@@ -5,7 +5,9 @@
 // computes the base household risk. Success publishes the table-list state
 // (NTab, MaxDim, TableVars, RiskTables, the flags, VarRec.InTable and
 // InRiskTable); every failure shows its message, leaves NTab 0 and keeps the
-// list's rows in the working state, so the dialog shows them again.
+// list's rows in the working state, so the dialog shows them again. An SPSS
+// system file is laid out back to back and exported to TempDir as a fixed
+// format text, which the engine then explores.
 //
 // Each engine call runs between EngineBusy(true) and EngineBusy(false), and
 // no message is shown between the two, so the dialog can hold back its
@@ -28,9 +30,12 @@ enum class CalculateResult {
   Done,      // the tables are counted
 };
 
+class SpssProgress;
+
 struct CalculateUi {
   std::function<void(const std::string& text)> Label;  // lblProgress's text, redrawn
-  std::function<void(bool busy)> EngineBusy;           // around every engine call
+  std::function<void(bool busy)> EngineBusy;           // around every engine and SPSS call
+  SpssProgress* Spss = nullptr;                        // where the SPSS export shows its progress
 };
 
 // Runs the calculation for list with the threshold box's text; Tresh(0)

@@ -3,6 +3,7 @@
 // and the file kind of ".zsav". The fixtures are made by PSPP.
 #include <QLabel>
 #include <QLineEdit>
+#include <QFile>
 #include <QListWidget>
 #include <QTest>
 #include <QTreeWidget>
@@ -14,6 +15,7 @@
 #include "gui/core/open_microdata.h"
 #include "gui/core/spec_metadata.h"
 #include "gui/core/spss_bridge.h"
+#include "gui/tables/spec_combi.h"
 #include "pspp_fixture.h"
 #include "window_fixture.h"
 
@@ -97,13 +99,30 @@ class SpssOpenTest : public QObject {
   void theDataRunReadsTheDictionaryOfAnSpssPair() {
     const std::string meta = fx_->Write("pair.rdx", "<SPSS>\r\nAGE\r\n  <RECODABLE>\r\nNOTE\r\n");
     CommandLineTokens() = {sav_, meta};
+    // The data run goes on to Combinations, whose Calculate exports the
+    // cases for the engine to explore.
+    fx_->modal.handlers["SpecCombi"] = [this](QDialog& d) {
+      auto& combinations = static_cast<SpecCombi&>(d);
+      QCOMPARE(Var(1).Length, 3);
+      QCOMPARE(Var(2).Length, 300);
+      combinations.lstAllVar->topLevelItem(0)->setSelected(true);
+      combinations.cmdMoveAtoB_Click();
+      combinations.cmdMoveBtoC_Click();
+      fx_->engine->SucceedLoading();
+      fx_->engine->unsafe[1] = {0};
+      fx_->engine->codes[1] = {};
+      combinations.cmdOK_Click();
+    };
     frmMain w;
     w.Form_Activate();
     QCOMPARE(State().Kel.FileType, 4);
     QCOMPARE(State().Data.Metadata.NVar, 2);
-    QCOMPARE(Var(1).Length, 3);
-    QCOMPARE(Var(2).Length, 300);
     QVERIFY(fx_->messages.boxes.empty());
+    const std::string exported = State().Fn.TempDir + "/SPSSTemp.dat";
+    QCOMPARE(fx_->engine->CallsOf("ExploreFile").at(0), "ExploreFile \"" + exported + "\"");
+    QVERIFY(QFile::exists(QString::fromStdString(exported)));
+    QCOMPARE(Var(2).StartPos, 4);
+    QCOMPARE(State().Data.NTab, 1);
   }
 
   void thePickerOffersOnlyUnlistedVariablesWithTheirAttributes() {

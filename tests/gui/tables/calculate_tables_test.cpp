@@ -202,15 +202,21 @@ TEST_F(CalculateTest, AnEmptyListTouchesNeitherEngineNorSettings) {
   EXPECT_TRUE(settings.values.empty());
 }
 
-TEST_F(CalculateTest, AnSpssFileIsRefused) {
+TEST_F(CalculateTest, AnSpssFileIsExploredThroughItsExport) {
   State().Kel.FileType = 4;
-  State().Kel.DataFile = "/data/p.sav";
+  State().Kel.DataFile = Scratch() + "/missing.sav";
+  // The export fails on the missing file with its own message; the engine
+  // is then sent the export's name, and its exploration decides.
+  engine.results["ExploreFile"] = false;
+  engine.errorCodes["ExploreFile"] = 1000;
   EXPECT_EQ(Run(), CalculateResult::Failed);
-  EXPECT_EQ(messages.boxes.at(0).prompt, "Unable to read the SPSS system file /data/p.sav");
-  EXPECT_EQ(messages.boxes.at(0).style, kMsgCritical);
-  EXPECT_TRUE(engine.calls.empty());
+  EXPECT_EQ(engine.CallsOf("ExploreFile")[0], "ExploreFile \"" + State().Fn.TempDir + "/SPSSTemp.dat\"");
+  EXPECT_EQ(engine.CallsOf("SetVariable 2 ")[0], "SetVariable 2 4 1 0 \" \" \"\" 0 0 1 0 0 0");
+  EXPECT_EQ(engine.CallsOf("SetInFileInfo")[0], "SetInFileInfo 1 \";\" 0");
+  EXPECT_EQ(labels.at(0), "Reopen SPSS");
   EXPECT_EQ(State().Data.NTab, 0);
   EXPECT_EQ(State().Data.KeptTableRows.size(), 2u);
+  EXPECT_EQ(messages.boxes.back().prompt.rfind("Error in Explore file", 0), 0u);
 }
 
 }  // namespace
