@@ -42,6 +42,8 @@
 #include "gui/protect/frm_spec_pram.h"
 #include "gui/protect/frm_output.h"
 #include "gui/protect/frm_view_report.h"
+#include "gui/tables/frm_risk_chart.h"
+#include "gui/tables/frm_show_tables.h"
 #include "gui/tables/spec_combi.h"
 
 namespace zev::gui {
@@ -274,7 +276,8 @@ void frmMain::AfterCombinations() {
 }
 
 void frmMain::mnuModifyShowtables_Click() {
-  // The table collection overview is shown here.
+  frmShowTables overview(*VirOcx, this);
+  Modal().Show(overview);
 }
 
 void frmMain::mnuModifyGlobalRecode_Click() {
@@ -333,7 +336,9 @@ void frmMain::mnuModifyRiskSpecification_Click() {
     Info("No individual risk combination has been specified");
     return;
   }
-  // The risk chart is shown here for the individual risk.
+  frmRiskChart chart(*VirOcx, this);
+  chart.HouseholdRiskChart = false;
+  Modal().Show(chart);
 }
 
 void frmMain::mnuModifyHHRiskSpecification_Click() {
@@ -356,7 +361,9 @@ void frmMain::mnuModifyHHRiskSpecification_Click() {
     Messages().Box("Error calculating the household risk\r\n" + ErrorText(errorCode), kMsgCritical, kAppTitle);
     return;
   }
-  // The risk chart is shown here for the household risk.
+  frmRiskChart chart(*VirOcx, this);
+  chart.HouseholdRiskChart = true;
+  Modal().Show(chart);
 }
 
 void frmMain::mnuModifyQualAgg_Click() {

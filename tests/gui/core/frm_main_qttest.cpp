@@ -22,6 +22,7 @@
 #include "gui/core/frm_about.h"
 #include "gui/core/frm_splash.h"
 #include "gui/core/widget_helpers.h"
+#include "gui/tables/frm_risk_chart.h"
 #include "gui/tables/spec_combi.h"
 #include "window_fixture.h"
 
@@ -154,10 +155,19 @@ class FrmMainTest : public QObject {
     auto w = Make();
     State().Data.HasRiskTable = hasRisk;
     State().Data.HHIdentPresent = hhIdent;
+    int opened = 0;  // 1 individual chart, 2 household chart
+    fx_->modal.handlers["frmRiskChart"] = [&opened](QDialog& d) {
+      opened = static_cast<frmRiskChart&>(d).HouseholdRiskChart ? 2 : 1;
+      d.reject();
+    };
     household ? w->mnuModifyHHRiskSpecification_Click() : w->mnuModifyRiskSpecification_Click();
     if (message.isEmpty()) {
-      QVERIFY(fx_->messages.boxes.empty());
+      QCOMPARE(opened, household ? 2 : 1);
+      // Without risk tables in the state the chart itself says so.
+      QCOMPARE(fx_->messages.boxes.size(), size_t{1});
+      QCOMPARE(fx_->messages.boxes[0].prompt, std::string("No table for the risk-model has been selected"));
     } else {
+      QCOMPARE(opened, 0);
       QCOMPARE(fx_->messages.boxes.size(), size_t{1});
       QCOMPARE(QString::fromStdString(fx_->messages.boxes[0].prompt), message);
     }

@@ -14,6 +14,7 @@
 // With ZEV_SCREENSHOTS set to a folder, every window is saved there as
 // <class>_<state>_<dpi>[_unscaled].png.
 #include <QAction>
+#include <QCheckBox>
 #include <QDialog>
 #include <QDir>
 #include <QDirIterator>
@@ -54,6 +55,9 @@
 #include "gui/protect/frm_view_report.h"
 #include "gui/protect/html_report.h"
 #include "gui/tables/frm_generate.h"
+#include "gui/tables/frm_risk_chart.h"
+#include "gui/tables/frm_select_bir.h"
+#include "gui/tables/frm_show_tables.h"
 #include "gui/tables/spec_combi.h"
 #include "window_fixture.h"
 
@@ -119,6 +123,41 @@ std::unique_ptr<QWidget> ReportViewer(WindowFixture& fx) {
   WriteReport(SharedEngine(), choices, context);
   State().Kel.ShowFile = fx.Dir() + "/census.html";
   return std::make_unique<frmViewReport>();
+}
+
+// A risk state of n risk tables over REGION (tables 1..n).
+void RiskState(int32_t n) {
+  ZeVirekData& d = State().Data;
+  d.NTab = n;
+  d.MaxDim = 2;
+  d.TableVars.assign(4, std::vector<int32_t>(static_cast<size_t>(n) + 1, 0));
+  for (int32_t t = 1; t <= n; ++t) {
+    d.TableVars[1][static_cast<size_t>(t)] = 3;
+    d.TableVars[2][static_cast<size_t>(t)] = 2;
+    d.RiskTables[static_cast<size_t>(t)] = RiskTableRec{t, 0, 0, 50, 0, 50};
+  }
+  d.NRiskTables = n;
+  d.HasRiskTable = true;
+  d.HHRiskValid = true;
+}
+
+// The risk chart of one table on a scripted engine.
+std::unique_ptr<QWidget> RiskChart(WindowFixture& fx, bool household, bool cumulative) {
+  OpenFixedPair(fx);
+  RiskState(1);
+  static FakeEngine engine;
+  for (const char* op : {"GetBIRHistogramData", "GetBHRHistogramData", "SetBirThreshold", "SetBHRThreshold",
+                         "ComputeBIRRateThreshold"}) {
+    engine.results[op] = true;
+  }
+  engine.logMin = -9;
+  engine.logMax = -1;
+  engine.classFreq = {40, 25, 12, 7, 3};
+  engine.rateAt = [](double cap) { return cap / 4; };
+  auto chart = std::make_unique<frmRiskChart>(engine);
+  chart->HouseholdRiskChart = household;
+  chart->chkCumulative->setChecked(cumulative);
+  return chart;
 }
 
 struct WindowCase {
@@ -217,6 +256,31 @@ std::vector<WindowCase> Windows() {
          auto dialog = std::make_unique<SpecCombi>(engine);
          dialog->VarList[1] = 2;
          dialog->AddTable("3", 1, true);
+         return dialog;
+       }},
+      {"frmShowTables", "threeDimensions",
+       [](WindowFixture& fx) -> std::unique_ptr<QWidget> {
+         OpenFixedPair(fx);
+         State().Data.NTab = 1;
+         State().Data.MaxDim = 4;
+         State().Data.Metadata.Var[2].InTable = true;
+         static FakeEngine engine;
+         engine.maxnUC = 12;
+         engine.subTables[1] = {{false, 12, {2}}};
+         return std::make_unique<frmShowTables>(engine);
+       }},
+      {"frmRiskChart", "individual", [](WindowFixture& fx) { return RiskChart(fx, false, false); }},
+      {"frmRiskChart", "cumulative", [](WindowFixture& fx) { return RiskChart(fx, false, true); }},
+      {"frmRiskChart", "household", [](WindowFixture& fx) { return RiskChart(fx, true, false); }},
+      {"frmSelectBir", "twoTables",
+       [](WindowFixture& fx) -> std::unique_ptr<QWidget> {
+         OpenFixedPair(fx);
+         RiskState(2);
+         static FakeEngine engine;
+         fx.modal.handlers["frmSelectBir"] = [](QDialog& d) { d.reject(); };
+         auto* chart = new frmRiskChart(engine);
+         auto dialog = std::make_unique<frmSelectBir>(*chart);
+         QObject::connect(dialog.get(), &QObject::destroyed, [chart] { delete chart; });
          return dialog;
        }},
       {"frmGenerate", "default",
