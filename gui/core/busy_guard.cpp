@@ -9,11 +9,12 @@ namespace zev::gui {
 namespace {
 
 int g_depth = 0;
+int g_paused = 0;
 
 class BusyEventFilter : public QObject {
  public:
   bool eventFilter(QObject* watched, QEvent* event) override {
-    if (g_depth > 0) {
+    if (g_depth > 0 && g_paused == 0) {
       switch (event->type()) {
         case QEvent::MouseButtonPress:
         case QEvent::MouseButtonRelease:
@@ -40,6 +41,9 @@ class BusyEventFilter : public QObject {
 WorkbenchBusyScope::WorkbenchBusyScope() { ++g_depth; }
 WorkbenchBusyScope::~WorkbenchBusyScope() { --g_depth; }
 bool WorkbenchBusyScope::Active() { return g_depth > 0; }
+
+WorkbenchBusyPause::WorkbenchBusyPause() { ++g_paused; }
+WorkbenchBusyPause::~WorkbenchBusyPause() { --g_paused; }
 
 void InstallBusyEventFilter() {
   static BusyEventFilter* filter = nullptr;

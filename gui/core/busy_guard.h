@@ -21,6 +21,18 @@ class WorkbenchBusyScope {
   static bool Active();
 };
 
+// Lets input through while a modal box of the workbench takes the user's
+// answer inside a busy span (a message from the SPSS bridge, say); the box
+// itself keeps every other window from input. Active() stays true, so no
+// window closes under the call. Pauses nest.
+class WorkbenchBusyPause {
+ public:
+  WorkbenchBusyPause();
+  ~WorkbenchBusyPause();
+  WorkbenchBusyPause(const WorkbenchBusyPause&) = delete;
+  WorkbenchBusyPause& operator=(const WorkbenchBusyPause&) = delete;
+};
+
 // Installs the event filter on the application once (idempotent). Needs a
 // QApplication.
 void InstallBusyEventFilter();

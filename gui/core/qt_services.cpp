@@ -11,6 +11,7 @@
 #include <stdexcept>
 
 #include "gui/core/ask_file_name.h"
+#include "gui/core/busy_guard.h"
 #include "gui/core/text_helpers.h"
 
 namespace zev::gui {
@@ -65,6 +66,8 @@ int32_t QtMessageService::Box(const std::string& prompt, int32_t style, const st
     case kMsgYesNo: box.setStandardButtons(QMessageBox::Yes | QMessageBox::No); break;
     default: box.setStandardButtons(QMessageBox::Ok); break;
   }
+  // A box shown inside a busy span must still take its answer.
+  const WorkbenchBusyPause pause;
   switch (box.exec()) {
     case QMessageBox::Cancel: return kAnswerCancel;
     case QMessageBox::Yes: return kAnswerYes;

@@ -9,6 +9,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include "gui/core/busy_guard.h"
 #include "gui/core/qt_services.h"
 
 using namespace zev::gui;
@@ -66,6 +67,32 @@ class QtServicesTest : public QObject {
     QCOMPARE(seenButtons, buttons);
     QCOMPARE(seenText, QStringLiteral("first\nsecond"));
     QCOMPARE(seenTitle, QStringLiteral("ZEVirek"));
+  }
+
+  void aBoxInsideABusySpanTakesItsAnswer() {
+    // The SPSS bridge reports a failure while its caller holds the busy
+    // guard; the box must still take a key, and the span stays busy.
+    InstallBusyEventFilter();
+    WorkbenchBusyScope busy;
+    bool activeDuringBox = false;
+    bool rescued = false;
+    QTimer::singleShot(0, [&] {
+      auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+      if (box == nullptr) return;
+      activeDuringBox = WorkbenchBusyScope::Active();
+      QTest::keyClick(box, Qt::Key_Escape);
+    });
+    QTimer::singleShot(2000, [&] {
+      if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+        rescued = true;
+        box->button(QMessageBox::Ok)->click();
+      }
+    });
+    QtMessageService service;
+    service.Box("The export failed", kMsgExclamation, "Error");
+    QVERIFY2(!rescued, "the key never reached the box");
+    QVERIFY(activeDuringBox);
+    QVERIFY(WorkbenchBusyScope::Active());
   }
 
   void fileDialogRequest() {
