@@ -30,6 +30,7 @@
 #include "gui/core/qt_services.h"
 #include "gui/core/services.h"
 #include "gui/core/setting_values.h"
+#include "gui/core/spss_progress.h"
 #include "gui/core/text_helpers.h"
 #include "gui/core/var_lookup.h"
 #include "gui/core/widget_helpers.h"
@@ -327,7 +328,8 @@ void frmOutput::cmdMakeFile_Click() {
     WorkbenchBusyScope busy;
     Settings().SaveSetting("Settings", "UseEntropy", TruthText(choices.WithEntropy));
     failure = SendVariableOptions(*VirOcx, s.Data.Metadata);
-    if (failure.empty() && !WriteProtectedFile(*VirOcx, s, choices)) failure = "MakeSafeFile ging de mist in";
+    LabelSpssProgress spss(lblWriteFile, ProgressBar1);
+    if (failure.empty() && !WriteProtectedFile(*VirOcx, s, choices, &spss)) failure = "MakeSafeFile ging de mist in";
     if (failure.empty() && !s.Kel.CmdArgs[3].empty()) {
       // The output names file is a courtesy to the caller; errors are ignored.
       WriteOutputNamesFile(s.Kel.CmdArgs[3], SafeName);

@@ -138,18 +138,19 @@ std::string NamesLine(const WorkingState& state, int32_t hhIdentOption) {
 }
 
 bool WriteProtectedFile(INewZeVirCtrl& engine, const WorkingState& state,
-                        const MakeFileChoices& choices) {
+                        const MakeFileChoices& choices, SpssProgress* spss) {
   const int32_t fileType = state.Kel.FileType;
   const int32_t hhOption = HHIdentOption(state.Data.HHIdentPresent, choices.HHIdentChoice);
   engine.SetOutFileInfo(fileType == 1 || fileType == 4, state.Kel.Separator,
                         NamesLine(state, hhOption), true);
   if (fileType == 4) {
-    // SPSS input, the call point of the SPSS bridge: MakeFileSafe writes
-    // TempDir + "/SPSSSafe.Dat", then "Updating system file" and
-    // WriteSafeSpssFile(SafeName, that file, SpssSafePlaces(engine)) convert
-    // it into the system file. Until that branch is filled in, Make file
-    // for SPSS input fails without writing anything.
-    return false;
+    // The bridge reads the protected text in step with the input's cases.
+    const std::string safeText = state.Fn.TempDir + "/SPSSSafe.Dat";
+    if (!engine.MakeFileSafe(safeText, choices.WithPrior, choices.WithEntropy, hhOption, false, choices.PrintBHR)) {
+      return false;
+    }
+    if (spss != nullptr) spss->ShowText("Updating system file");
+    return WriteSafeSpssFile(choices.SafeName, safeText, SpssSafePlaces(engine), spss);
   }
   return engine.MakeFileSafe(choices.SafeName, choices.WithPrior, choices.WithEntropy, hhOption,
                              choices.RandomizeOutput, choices.PrintBHR);

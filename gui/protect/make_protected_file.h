@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "gui/core/spss_bridge.h"
 #include "gui/core/working_state.h"
 #include "interfaces/INewZeVirCtrl.h"
 
@@ -76,10 +77,13 @@ int32_t HHIdentOption(bool hhIdentPresent, int32_t choice);
 // identifier when it is removed (option 3).
 std::string NamesLine(const WorkingState& state, int32_t hhIdentOption);
 
-// SetOutFileInfo and MakeFileSafe for the choices (FileTypes 1 to 3). False
-// when the engine could not write the file.
+// SetOutFileInfo and MakeFileSafe for the choices. For an SPSS system file
+// (FileType 4) the engine writes TempDir + "/SPSSSafe.Dat" (never in random
+// order) and the SPSS bridge turns it into the system file SafeName, with
+// its progress on spss (may be null). False when the engine could not write
+// the file or the conversion failed (the bridge has then said why).
 bool WriteProtectedFile(INewZeVirCtrl& engine, const WorkingState& state,
-                        const MakeFileChoices& choices);
+                        const MakeFileChoices& choices, SpssProgress* spss = nullptr);
 
 // Writes the output names file at path: the protected file, its ".rds" and
 // its ".html", one per line. False when it cannot be written.
