@@ -51,7 +51,10 @@ void SetParallelScanMinimum(int64_t values);
 // sets every search gathers all equal rows, which the scans do faster). The
 // choice never changes the result; tests change it to reach both ways.
 struct GroupingIndexTuning {
-  int64_t minimum_rows = 4000;
+  // Measured (tavelorn_bench crossover, k = 3): the tree is level with the
+  // scans at about 3,000 rows for 3 columns and 6,000 for 5.
+  int64_t minimum_rows = 4000;                   // up to 3 columns
+  int64_t minimum_rows_over_three_columns = 8000;
   int32_t maximum_columns = 5;
   int64_t maximum_rows_per_tuple = 1000;  // on average over the block
 };

@@ -72,7 +72,9 @@ void SetGroupingIndexTuning(const GroupingIndexTuning& tuning, GroupingIndexCoun
 }
 
 int32_t HeuristicGrouping::IndexWidth(int64_t rows, int32_t max_columns) {
-  if (rows < index_tuning.minimum_rows) return 0;
+  if (rows < std::min(index_tuning.minimum_rows, index_tuning.minimum_rows_over_three_columns)) {
+    return 0;
+  }
   return std::max(0, std::min({max_columns, index_tuning.maximum_columns, 8}));
 }
 
@@ -81,7 +83,9 @@ bool HeuristicGrouping::IndexPays() const {
     Count(&GroupingIndexCounts::scanned_blocks);
     return false;
   };
-  if (!tree_ || rows_ < index_tuning.minimum_rows || columns_ > index_tuning.maximum_columns ||
+  const int64_t minimum = columns_ > 3 ? index_tuning.minimum_rows_over_three_columns
+                                       : index_tuning.minimum_rows;
+  if (!tree_ || rows_ < minimum || columns_ > index_tuning.maximum_columns ||
       columns_ > tree_width_) {
     return scan();
   }

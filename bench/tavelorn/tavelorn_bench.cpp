@@ -270,6 +270,7 @@ void BenchHeuristic(int64_t n, int32_t cols, int32_t k, Kind kind, bool with_pre
 void BenchCrossover() {
   zev::tavelorn::GroupingIndexTuning always;
   always.minimum_rows = 0;
+  always.minimum_rows_over_three_columns = 0;
   always.maximum_columns = 8;
   always.maximum_rows_per_tuple = int64_t{1} << 40;
   zev::tavelorn::SetGroupingIndexTuning(always);

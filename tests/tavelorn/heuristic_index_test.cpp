@@ -27,6 +27,7 @@ namespace {
 GroupingIndexTuning Always() {
   GroupingIndexTuning tuning;
   tuning.minimum_rows = 0;
+  tuning.minimum_rows_over_three_columns = 0;
   tuning.maximum_columns = 8;
   tuning.maximum_rows_per_tuple = int64_t{1} << 40;
   return tuning;
@@ -252,7 +253,8 @@ TEST_F(HeuristicIndexTest, MirroredDataMatchThroughTheWholeRoutine) {
 TEST_F(HeuristicIndexTest, TheTreeIsUsedOnlyWhereItPays) {
   GroupingIndexTuning tuning;  // the production rule, with smaller sizes
   tuning.minimum_rows = 1000;
-  tuning.maximum_columns = 4;
+  tuning.minimum_rows_over_three_columns = 2000;
+  tuning.maximum_columns = 5;
   tuning.maximum_rows_per_tuple = 100;
   struct Case {
     int64_t rows;
@@ -263,7 +265,9 @@ TEST_F(HeuristicIndexTest, TheTreeIsUsedOnlyWhereItPays) {
   const Case cases[] = {
       {999, 3, Data::kReals, false},   // too few rows
       {1000, 3, Data::kReals, true},
-      {1500, 5, Data::kReals, false},  // too many columns
+      {1500, 4, Data::kReals, false},  // too few rows for 4 columns
+      {2000, 4, Data::kReals, true},
+      {2000, 6, Data::kReals, false},  // too many columns
       {3000, 2, Data::kInts2, false},  // 9 tuples: 333 rows each, too many
       {3000, 2, Data::kInts20, true},
   };
