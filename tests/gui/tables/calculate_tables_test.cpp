@@ -1,12 +1,17 @@
 // Calculate tables against the recording engine fake: the call sequence
 // with its arguments and the state afterwards, each failing step's message
-// with the list kept, the empty list, and the SPSS refusal.
+// with the list kept, the empty list, and an SPSS file explored through its
+// export.
 #include "gui/tables/calculate_tables.h"
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "fake_components.h"
 #include "fake_services.h"
+#include "gui/core/spss_bridge.h"
+#include "pspp_fixture.h"
 #include "tables_test_support.h"
 
 namespace zev::gui::test {
@@ -217,6 +222,59 @@ TEST_F(CalculateTest, AnSpssFileIsExploredThroughItsExport) {
   EXPECT_EQ(State().Data.NTab, 0);
   EXPECT_EQ(State().Data.KeptTableRows.size(), 2u);
   EXPECT_EQ(messages.boxes.back().prompt.rfind("Error in Explore file", 0), 0u);
+}
+
+TEST_F(CalculateTest, AnSpssFileIsExportedForTheEngine) {
+  // A system file made by PSPP, its dictionary read as Open Microdata does.
+  auto previous = ReplaceSpssState(std::make_unique<SpssModuleState>());
+  const std::string sav = MakeSavFixture(Scratch(), SavVariant::kPlain);
+  ASSERT_FALSE(sav.empty()) << "pspp could not make the fixture (test.sh installs pspp)";
+  State().Kel.FileType = 4;
+  State().Kel.DataFile = sav;
+  State().Data.Metadata.NVar = 0;
+  AddVar("AGE", 1);
+  AddVar("SEX", 1);
+  AddVar("REGION", 2);
+  ASSERT_TRUE(OpenSpssFile(sav));
+  TableList spssList;
+  spssList.AddTable("3", {1, 2}, true, p.prompts);
+  class Recorded : public SpssProgress {
+   public:
+    void ShowText(const std::string& t) override { texts.push_back(t); }
+    void ShowPercent(int32_t percent) override { last = percent; }
+    Lines texts;
+    int32_t last = -1;
+  } progress;
+  int busyAtExport = 0;
+  CalculateUi ui{[this](const std::string& t) { labels.push_back(t); },
+                 [this](bool busy) { busyDepth += busy ? 1 : -1; }, &progress};
+  // The busy depth seen while the export names its progress.
+  class Watching : public SpssProgress {
+   public:
+    Watching(SpssProgress& inner, const int& depth, int& seen) : inner_(inner), depth_(depth), seen_(seen) {}
+    void ShowText(const std::string& t) override { seen_ = depth_; inner_.ShowText(t); }
+    void ShowPercent(int32_t percent) override { inner_.ShowPercent(percent); }
+   private:
+    SpssProgress& inner_;
+    const int& depth_;
+    int& seen_;
+  } watching(progress, busyDepth, busyAtExport);
+  ui.Spss = &watching;
+  EXPECT_EQ(CalculateTables(engine, spssList, "4", tresh, ui), CalculateResult::Done);
+  const MetadataRec& m = State().Data.Metadata;
+  EXPECT_EQ(m.Var[1].StartPos, 1);
+  EXPECT_EQ(m.Var[2].StartPos, 4);
+  EXPECT_EQ(m.Var[3].StartPos, 7);
+  EXPECT_EQ(engine.CallsOf("SetVariable 1 ")[0], "SetVariable 1 1 3 0 \" 98\" \" 99\" 0 0 1 0 0 0");
+  EXPECT_EQ(engine.CallsOf("ExploreFile")[0], "ExploreFile \"" + State().Fn.TempDir + "/SPSSTemp.dat\"");
+  const Lines exported = test::Lines(ReadText(State().Fn.TempDir + "/SPSSTemp.dat"));
+  ASSERT_EQ(exported.size(), 6u);
+  EXPECT_EQ(exported[0], " 34M  03");
+  EXPECT_EQ(progress.texts, (Lines{"Exporting SPSS data"}));
+  EXPECT_EQ(progress.last, 100);
+  EXPECT_EQ(busyAtExport, 1);
+  EXPECT_TRUE(std::filesystem::exists(State().Fn.TempDir + "/SPSSTemp.rdx"));
+  ReplaceSpssState(std::move(previous));
 }
 
 }  // namespace
