@@ -5,6 +5,7 @@ namespace zev {
 void EngineState::ReleaseComputed() {
   Counted = false;
   SubTables = {};
+  UniqueByDim = {};
   nSubTables = 0;
   SubTableFill = 0;
   for (auto& table : Tables) table.FreeCells();
@@ -19,6 +20,7 @@ void EngineState::CleanAll() {
   // Proper sub-tables own their cells; whole-table sub-tables share the
   // table's, so releasing the list releases each once.
   SubTables = {};
+  UniqueByDim = {};
   Vars = {};
   nVar = 0;
   Tables = {};

@@ -63,6 +63,9 @@ struct EngineState {
   std::string ExploredFile;   // empty = no file explored
   int32_t PramVar = -1;
   std::vector<SubTableInfo> SubTables;
+  // UniqueByDim[d]: the positions in SubTables of the unique sub-tables of
+  // dimension d, in list order; built with SubTables and emptied with it.
+  std::vector<std::vector<int32_t>> UniqueByDim;
   int32_t SubTableFill = 0;
   int32_t nSubTables = 0;
   std::vector<int32_t> UnsafeCounters;  // rows of 11

@@ -241,6 +241,15 @@ int32_t Build(EngineState& st, uint64_t limit) {
   st.SubTables = std::move(list);
   st.nSubTables = static_cast<int32_t>(st.SubTables.size());
   st.SubTableFill = st.nSubTables;
+  // The overview asks for every unique sub-table of a dimension by its
+  // position; the index answers each in constant time instead of a scan.
+  st.UniqueByDim.assign(static_cast<size_t>(kMaxTableDim) + 1, {});
+  for (size_t i = 0; i < st.SubTables.size(); ++i) {
+    const SubTableInfo& sub = st.SubTables[i];
+    if (sub.IsUnique && sub.nDim >= 1 && sub.nDim <= kMaxTableDim) {
+      st.UniqueByDim[static_cast<size_t>(sub.nDim)].push_back(static_cast<int32_t>(i));
+    }
+  }
   return maxDim;
 }
 
@@ -263,6 +272,7 @@ int32_t BuildSubTables(EngineState& st) { return BuildSubTables(st, PhysicalMemo
 int32_t BuildSubTables(EngineState& st, uint64_t memoryLimit) {
   // Whatever the outcome, the old list and a per-code preparation are gone.
   st.SubTables = {};
+  st.UniqueByDim = {};
   st.nSubTables = 0;
   st.SubTableFill = 0;
   st.UnsafeCounters = {};
@@ -273,6 +283,7 @@ int32_t BuildSubTables(EngineState& st, uint64_t memoryLimit) {
     return Build(st, memoryLimit);
   } catch (const std::bad_alloc&) {
     st.SubTables = {};
+    st.UniqueByDim = {};
     st.nSubTables = 0;
     st.SubTableFill = 0;
     return -1;

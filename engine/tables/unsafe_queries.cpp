@@ -133,15 +133,14 @@ bool GetTableUC(const EngineState& st, int32_t nDim, int32_t Index, bool& BaseTa
   if (st.nVar == 0 || st.nTab == 0 || st.ExploredFile.empty() || st.CountsLost || Index < 1) {
     return false;
   }
-  int32_t seen = 0;
-  for (const auto& sub : st.SubTables) {
-    if (!sub.IsUnique || sub.nDim != nDim || ++seen != Index) continue;
-    BaseTable = IsWholeTable(st, sub);
-    nUC = sub.nUnsafe;
-    for (int32_t k = 0; k < nDim; ++k) VarList[k] = sub.TabVars[k] + 1;
-    return true;
-  }
-  return false;
+  if (nDim < 1 || static_cast<size_t>(nDim) >= st.UniqueByDim.size()) return false;
+  const std::vector<int32_t>& unique = st.UniqueByDim[static_cast<size_t>(nDim)];
+  if (static_cast<size_t>(Index) > unique.size()) return false;
+  const SubTableInfo& sub = st.SubTables[static_cast<size_t>(unique[static_cast<size_t>(Index - 1)])];
+  BaseTable = IsWholeTable(st, sub);
+  nUC = sub.nUnsafe;
+  for (int32_t k = 0; k < nDim; ++k) VarList[k] = sub.TabVars[k] + 1;
+  return true;
 }
 
 bool GetVarCode(const EngineState& st, int32_t VarIndex, int32_t CodeIndex, std::string& Code,

@@ -175,6 +175,35 @@ TEST_F(TablesTest, TableOverviewWalksTheUniqueSubTables) {
   EXPECT_FALSE(engine.GetTableUC(4, 1, base, nUC, vars));
 }
 
+// The per-dimension index answers as a walk over the whole list does, for
+// tables that share sub-tables.
+TEST_F(TablesTest, TableOverviewAnswersAsAWalkOverTheList) {
+  Load(Vars(), File(), {{3, {1, 2, 3}}, {2, {2, 3}}, {4, {1, 3}}, {1, {2}}});
+  const EngineState& st = engine.State();
+  int32_t answered = 0;
+  for (int32_t d = 0; d <= 11; ++d) {
+    std::vector<const SubTableInfo*> walk;
+    for (const auto& sub : st.SubTables) {
+      if (sub.IsUnique && sub.nDim == d) walk.push_back(&sub);
+    }
+    for (int32_t i = 0; i <= static_cast<int32_t>(walk.size()) + 1; ++i) {
+      bool base = false;
+      int32_t nUC = -7;
+      int32_t vars[10] = {};
+      const bool found = engine.GetTableUC(d, i, base, nUC, vars);
+      const bool expected = i >= 1 && i <= static_cast<int32_t>(walk.size());
+      ASSERT_EQ(found, expected) << d << " " << i;
+      if (!found) continue;
+      ++answered;
+      const SubTableInfo& sub = *walk[static_cast<size_t>(i - 1)];
+      EXPECT_EQ(nUC, sub.nUnsafe);
+      EXPECT_EQ(base, IsWholeTable(st, sub));
+      for (int32_t k = 0; k < d; ++k) EXPECT_EQ(vars[k], sub.TabVars[k] + 1);
+    }
+  }
+  EXPECT_EQ(answered, 7);  // x, y, z, three pairs, the triple
+}
+
 TEST_F(TablesTest, VarCodesAreTheNonMissingCodes) {
   Load(Vars(), File(), kTables);
   std::string code;
