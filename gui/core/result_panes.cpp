@@ -319,6 +319,11 @@ void frmMain::RefreshRightPane(int32_t VarNo) {
     }
   }
   ListView2->addTopLevelItems(rows);
+  // The frequency keeps its ten places for sorting; the column grows to show
+  // it whole (never shrinks below what the user or the layout gave it).
+  const int freqWidth = ListView2->columnWidth(2);
+  ListView2->resizeColumnToContents(2);
+  if (ListView2->columnWidth(2) < freqWidth) ListView2->setColumnWidth(2, freqWidth);
   VirOcx->UnsafeVariableClose(VarNo);
   ListView2->viewport()->update();
   SetPointer(this, "normal");

@@ -6,6 +6,7 @@
 #include <QFrame>
 #include <QHeaderView>
 #include <QLabel>
+#include <QStyle>
 #include <QTest>
 #include <QTreeWidget>
 #include <memory>
@@ -110,6 +111,19 @@ class ResultPanesTest : public QObject {
     QCOMPARE(missing->foreground(3).color(), QColor(Qt::red));
     QVERIFY(missing->foreground(4).color() != QColor(Qt::red));
     QVERIFY(w_->ListView2->topLevelItem(0)->foreground(0).color() != QColor(Qt::red));
+  }
+
+  void theFrequenciesShowWhole() {
+    // The frequency is padded to ten places for sorting; its column must be
+    // wide enough for that text or every frequency shows as an ellipsis.
+    w_->RefreshRightPane(3);
+    QTreeWidget* pane = w_->ListView2;
+    const int margin = pane->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, pane) + 1;
+    const QString text = pane->topLevelItem(0)->text(2);
+    QCOMPARE(pane->fontMetrics().elidedText(text, Qt::ElideRight, pane->columnWidth(2) - 2 * margin), text);
+    const int wide = w_->ListView2->columnWidth(2);
+    w_->RefreshRightPane(3);
+    QCOMPARE(w_->ListView2->columnWidth(2), wide);
   }
 
   void noTablesLeaveThePanesEmpty() {
