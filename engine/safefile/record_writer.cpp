@@ -78,7 +78,16 @@ bool RecordWriter::SegmentText(const OutputSegment& seg, std::string_view record
   if (changes_.Replaces(v)) {
     const std::string* value = changes_.ValueOf(st_, v);
     mustFit_ = var.IsNumeric;
-    return value != nullptr && FormatChangeValue(var, *value, seg.Width, text_);
+    if (value == nullptr || !FormatChangeValue(var, *value, seg.Width, text_)) return false;
+    // A number replaced by microaggregation or swapping still gets the
+    // rounding, coding and noise asked for its variable.
+    if (!var.IsNumeric || !(var.DoRound || var.DoTopCoding || var.DoBottomCoding || var.DoWeightNoise)) {
+      return true;
+    }
+    const std::string changed = text_;
+    std::string_view number = changed;
+    while (!number.empty() && number.front() == ' ') number.remove_prefix(1);
+    return NumericText(var, number, seg.Width);
   }
   std::string_view value;
   if (v == st_.HHIdentVar && st_.HHIdentOption == 2) {

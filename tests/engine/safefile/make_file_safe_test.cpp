@@ -110,6 +110,16 @@ TEST_F(TwoWayTest, NumericOptionsChangeFileAndSuppressionTogether) {
   EXPECT_EQ(CrLfLines(Output()), (Lines{"71 20", "71 20", "79TOP", "82TOP", "82TOP", "89TOP"}));
 }
 
+TEST_F(TwoWayTest, ValuesFromAChangeFileAreStillRoundedAndTopCoded) {
+  // N's values come from a change file, as after microaggregation; the
+  // rounding to 20 and the top coding from 40 asked for N apply to them.
+  ASSERT_TRUE(engine.SetRound(3, 20, 0, false));
+  ASSERT_TRUE(engine.SetCodingTop(3, 40, "TOP", false));
+  Register({{"virekMA1out.tmp", "15\n22\n31\n8\n55\n27\n", {3}}});
+  ASSERT_TRUE(Make({}));
+  EXPECT_EQ(CrLfLines(Output()), (Lines{"11 20", "11 20", "12TOP", "22  0", "22TOP", "21 20"}));
+}
+
 struct RefusalCase {
   const char* what;
   SafeOptions options;
