@@ -1,5 +1,7 @@
 #include "engine/safefile/local_suppression.h"
 
+#include <algorithm>
+#include <atomic>
 #include <cmath>
 
 #include "engine/risk/risk_tables.h"
@@ -39,10 +41,13 @@ struct LocalSuppression::Combination {
   int32_t missingPos[kMaxTableDim] = {};
   const int32_t* cells = nullptr;  // counts of the sub-table's cells
   // Frequency tables: per cell 1 when a record in it is unsafe (count 1 to
-  // the threshold, no code missing).
-  std::vector<char> unsafe;
+  // the threshold, no code missing). Shared by the copies of a run.
+  std::shared_ptr<const std::vector<char>> unsafe;
   CellRiskCache* risk = nullptr;   // risk tables only
-  std::vector<uint8_t> states;     // risk tables: RiskCellState per cell
+  // Risk tables: RiskCellState per cell, shared by the copies of a run (a
+  // cell's state depends on the cell alone, so threads that work it out at
+  // once store the same value).
+  std::shared_ptr<std::vector<std::atomic<uint8_t>>> states;
   double birThreshold = 0.0;       // of the table it comes from, ln scale
   double bhrThreshold = 0.0;
   int32_t ordinal = -1;            // household risks' place of that table
@@ -119,7 +124,7 @@ double SuppressionCost(const VariableInfo& var, int32_t members, int32_t hhOptio
   return cost;
 }
 
-LocalSuppression::LocalSuppression(EngineState& st, bool withPrior, bool withEntropy,
+LocalSuppression::LocalSuppression(const EngineState& st, bool withPrior, bool withEntropy,
                                    int32_t hhOption)
     : st_(st), withPrior_(withPrior), withEntropy_(withEntropy), hhOption_(hhOption) {
   combosOf_.resize(static_cast<size_t>(st.nVar));
@@ -139,29 +144,36 @@ LocalSuppression::LocalSuppression(EngineState& st, bool withPrior, bool withEnt
     CellStrides(cells, c.strides);
     MissingPositions(st.Vars, cells, c.missingPos);
     c.cells = cells.Cells.data();
-    if (!cells.IsBIR) c.unsafe = UnsafeCells(cells, c.missingPos, sub.Threshold);
+    if (!cells.IsBIR) {
+      c.unsafe = std::make_shared<const std::vector<char>>(UnsafeCells(cells, c.missingPos, sub.Threshold));
+    }
     if (cells.IsBIR) {
       const TableInfo& from = st.Tables[static_cast<size_t>(sub.TableIdx)];
       const int32_t declared = sub.TableIdx >= st.nTab ? sub.TableIdx - st.nTab : sub.TableIdx;
       c.birThreshold = from.BIRThreshold;
       c.bhrThreshold = from.BHRThreshold;
       c.ordinal = RiskOrdinal(st, declared);
-      caches_.push_back(std::make_unique<CellRiskCache>(st, cells));
+      caches_.push_back(std::make_shared<CellRiskCache>(st, cells));
       c.risk = caches_.back().get();
-      c.states.assign(static_cast<size_t>(cells.nCells), kRiskUnknown);
+      c.states = std::make_shared<std::vector<std::atomic<uint8_t>>>(static_cast<size_t>(cells.nCells));
     }
     const auto at = static_cast<int32_t>(combos_.size());
     for (int32_t d = 0; d < c.nDim; ++d) combosOf_[static_cast<size_t>(c.vars[d])].push_back(at);
     combos_.push_back(c);
   }
   flagged_.assign(combos_.size(), 0);
+  suppressed_.assign(static_cast<size_t>(st.nVar), 0);
+  flaggedCount_.assign(static_cast<size_t>(st.nVar), 0);
 }
+
+LocalSuppression::LocalSuppression(const LocalSuppression& other) = default;
 
 LocalSuppression::~LocalSuppression() = default;
 
 char LocalSuppression::RiskFlag(Combination& c, int64_t index, const int32_t* positions,
                                 int32_t members, int32_t household) {
-  uint8_t& state = c.states[static_cast<size_t>(index)];
+  std::atomic<uint8_t>& known = (*c.states)[static_cast<size_t>(index)];
+  uint8_t state = known.load(std::memory_order_relaxed);
   if (state == kRiskUnknown) {
     state = kRiskSafe;
     if (c.cells[index] > 0) {
@@ -172,6 +184,7 @@ char LocalSuppression::RiskFlag(Combination& c, int64_t index, const int32_t* po
       const double r = c.risk->Risk(index, positions, withMissing);
       if (r > 0.0) state = std::log(r) >= c.birThreshold ? kRiskUnsafe : kRiskHousehold;
     }
+    known.store(state, std::memory_order_relaxed);
   }
   if (state == kRiskUnsafe) return 1;
   if (state != kRiskHousehold || household < 0 || c.ordinal < 0 ||
@@ -190,7 +203,9 @@ char LocalSuppression::RiskFlag(Combination& c, int64_t index, const int32_t* po
   return std::log(members * c.risk->Known(index)) >= c.bhrThreshold;
 }
 
-int32_t LocalSuppression::FlagUnsafeCombinations(int32_t members, int32_t household) {
+int32_t LocalSuppression::FlagUnsafeCombinations(const int32_t* curCode, int32_t members,
+                                                 int32_t household) {
+  curCode_ = curCode;
   nFlagged_ = 0;
   int32_t positions[kMaxTableDim];
   for (size_t k = 0; k < combos_.size(); ++k) {
@@ -199,7 +214,7 @@ int32_t LocalSuppression::FlagUnsafeCombinations(int32_t members, int32_t househ
     int64_t index = 0;
     bool inside = true;
     for (int32_t d = 0; d < c.nDim; ++d) {
-      const int32_t pos = st_.Vars[static_cast<size_t>(c.vars[d])].CurCode;
+      const int32_t pos = curCode_[static_cast<size_t>(c.vars[d])];
       if (pos < 0 || pos >= c.sizes[d]) {
         inside = false;
         break;
@@ -208,7 +223,7 @@ int32_t LocalSuppression::FlagUnsafeCombinations(int32_t members, int32_t househ
       index += pos * c.strides[d];
     }
     if (inside) {
-      flag = c.risk == nullptr ? c.unsafe[static_cast<size_t>(index)]
+      flag = c.risk == nullptr ? (*c.unsafe)[static_cast<size_t>(index)]
                                : RiskFlag(c, index, positions, members, household);
     }
     flagged_[k] = flag;
@@ -223,11 +238,11 @@ double LocalSuppression::Cost(int32_t v, int32_t members) const {
 }
 
 void LocalSuppression::SuppressVariable(int32_t v) {
-  VariableInfo& var = st_.Vars[static_cast<size_t>(v)];
-  var.SuppressedInRecord = true;
+  const VariableInfo& var = st_.Vars[static_cast<size_t>(v)];
+  suppressed_[static_cast<size_t>(v)] = 1;
   // Combinations holding only the related variable stay flagged.
   if (var.RelatedVar >= 0 && var.RelatedVar < st_.nVar) {
-    st_.Vars[static_cast<size_t>(var.RelatedVar)].SuppressedInRecord = true;
+    suppressed_[static_cast<size_t>(var.RelatedVar)] = 1;
   }
   for (const int32_t k : combosOf_[static_cast<size_t>(v)]) {
     if (flagged_[static_cast<size_t>(k)]) {
@@ -238,20 +253,18 @@ void LocalSuppression::SuppressVariable(int32_t v) {
 }
 
 void LocalSuppression::ClearSuppressed() {
-  for (VariableInfo& var : st_.Vars) {
-    var.SuppressedInRecord = false;
-    var.FlaggedCount = 0;
-  }
+  std::fill(suppressed_.begin(), suppressed_.end(), 0);
+  std::fill(flaggedCount_.begin(), flaggedCount_.end(), 0);
 }
 
 double LocalSuppression::SuppressByCoverage(int32_t members, std::vector<int32_t>& list) {
   double cost = 0.0;
   while (nFlagged_ > 0) {
-    for (VariableInfo& var : st_.Vars) var.FlaggedCount = 0;
+    std::fill(flaggedCount_.begin(), flaggedCount_.end(), 0);
     for (size_t k = 0; k < combos_.size(); ++k) {
       if (!flagged_[k]) continue;
       const Combination& c = combos_[k];
-      for (int32_t d = 0; d < c.nDim; ++d) ++st_.Vars[static_cast<size_t>(c.vars[d])].FlaggedCount;
+      for (int32_t d = 0; d < c.nDim; ++d) ++flaggedCount_[static_cast<size_t>(c.vars[d])];
     }
     int32_t choice = -1, most = 0;
     double priorMin = 0.0, entropyMin = 0.0;
@@ -260,12 +273,13 @@ double LocalSuppression::SuppressByCoverage(int32_t members, std::vector<int32_t
       const double weight = hhOption_ != 0 && var.IsHHVar ? members : 1;
       const double prior = weight * var.SuppressWeight;
       const double entropy = weight * var.Entropy;
-      if (var.FlaggedCount > most) {
+      const int32_t count = flaggedCount_[static_cast<size_t>(v)];
+      if (count > most) {
         choice = v;
-        most = var.FlaggedCount;
+        most = count;
         priorMin = prior;
         entropyMin = entropy;
-      } else if (choice >= 0 && var.FlaggedCount == most) {
+      } else if (choice >= 0 && count == most) {
         if (withPrior_ && prior < priorMin) {
           choice = v;
           priorMin = prior;
@@ -314,20 +328,17 @@ double LocalSuppression::SuppressByDimension(int32_t members, std::vector<int32_
   return cost;
 }
 
-int32_t LocalSuppression::Protect(int32_t members, int32_t household) {
+int32_t LocalSuppression::Protect(const int32_t* curCode, int32_t members, int32_t household) {
   ClearSuppressed();
   if (!withPrior_ && !withEntropy_) return 0;
-  if (FlagUnsafeCombinations(members, household) == 0) return 0;
+  if (FlagUnsafeCombinations(curCode, members, household) == 0) return 0;
 
   for (size_t k = 0; k < combos_.size(); ++k) {
     if (combos_[k].nDim == 1 && flagged_[k]) SuppressVariable(combos_[k].vars[0]);
   }
   // S1 (the variables suppressed so far) and F (the combinations still
   // flagged): both heuristics start from them.
-  savedSuppressed_.resize(st_.Vars.size());
-  for (size_t v = 0; v < st_.Vars.size(); ++v) {
-    savedSuppressed_[v] = st_.Vars[v].SuppressedInRecord;
-  }
+  savedSuppressed_ = suppressed_;
   if (nFlagged_ > 0) {
     savedFlags_ = flagged_;
     const int32_t savedCount = nFlagged_;
@@ -336,19 +347,16 @@ int32_t LocalSuppression::Protect(int32_t members, int32_t household) {
     const double costA = SuppressByCoverage(members, listA_);
     flagged_ = savedFlags_;
     nFlagged_ = savedCount;
-    for (size_t v = 0; v < st_.Vars.size(); ++v) {
-      st_.Vars[v].SuppressedInRecord = savedSuppressed_[v] != 0;
-      st_.Vars[v].FlaggedCount = 0;
-    }
+    suppressed_ = savedSuppressed_;
+    std::fill(flaggedCount_.begin(), flaggedCount_.end(), 0);
     const double costB = SuppressByDimension(members, listB_);
     ClearSuppressed();
     for (const int32_t v : costA - costB > kCostMargin ? listB_ : listA_) SuppressVariable(v);
   }
   int32_t suppressed = 0;
-  for (size_t v = 0; v < st_.Vars.size(); ++v) {
-    VariableInfo& var = st_.Vars[v];
-    if (savedSuppressed_[v]) var.SuppressedInRecord = true;
-    suppressed += var.SuppressedInRecord;
+  for (size_t v = 0; v < suppressed_.size(); ++v) {
+    if (savedSuppressed_[v]) suppressed_[v] = 1;
+    suppressed += suppressed_[v];
   }
   return suppressed;
 }

@@ -8,9 +8,12 @@
 // suppression weight and/or its entropy, times the household's size for a
 // household variable under household processing.
 //
-// This runs once per record (twice under households in the specified
-// form; the writer caches the first result, since nothing here draws) for
-// files of millions of records, so the combinations, their strides and
+// This runs once per record (the writer keeps each household member's
+// result, since nothing here draws) for files of millions of records, on
+// the threads of the writer: each thread has its own copy, the copies share
+// what is worked out per cell, and a record's result depends on its codes,
+// its household and the run's tables alone; nothing here writes to the
+// engine state. For the same reason so the combinations, their strides and
 // missing positions are worked out once per run, each variable knows the
 // combinations it is in, every frequency table knows which of its cells are
 // unsafe, and the risk of a risk-table cell and its comparison with the
@@ -52,19 +55,25 @@ class LocalSuppression {
   // st's tables, sub-tables and variables must stay unchanged while this
   // is used, and every table in use must fit its variables' current code
   // lists.
-  LocalSuppression(EngineState& st, bool withPrior, bool withEntropy, int32_t hhOption);
+  LocalSuppression(const EngineState& st, bool withPrior, bool withEntropy, int32_t hhOption);
+  // Another user of the same combinations and per-cell results, for
+  // another thread of the run.
+  LocalSuppression(const LocalSuppression& other);
   ~LocalSuppression();
 
-  // ProtectRecord after the record's codes have been looked up (CurCode of
-  // every categorical variable): sets every variable's SuppressedInRecord.
-  // household: the record's household index (-1 without household
-  // processing); members: its household's number of records (1 without).
-  // Returns the number of variables suppressed.
-  int32_t Protect(int32_t members, int32_t household);
+  // ProtectRecord for the record whose code positions by variable are
+  // curCode (nVar long, as RecordCodes::Look gives them): sets which
+  // variables are suppressed in it (Suppressed()). household: the record's
+  // household index (-1 without household processing); members: its
+  // household's number of records (1 without). Returns the number of
+  // variables suppressed.
+  int32_t Protect(const int32_t* curCode, int32_t members, int32_t household);
+  // Per variable, 1 when the last Protect suppressed it.
+  const std::vector<char>& Suppressed() const { return suppressed_; }
 
-  // FlagUnsafeCombinations: flags every combination in which the record is
-  // unsafe and returns their number.
-  int32_t FlagUnsafeCombinations(int32_t members, int32_t household);
+  // FlagUnsafeCombinations: flags every combination in which the record
+  // with code positions curCode is unsafe and returns their number.
+  int32_t FlagUnsafeCombinations(const int32_t* curCode, int32_t members, int32_t household);
 
  private:
   struct Combination;
@@ -80,15 +89,18 @@ class LocalSuppression {
   double Cost(int32_t v, int32_t members) const;
   void ClearSuppressed();
 
-  EngineState& st_;
+  const EngineState& st_;
   bool withPrior_, withEntropy_;
   int32_t hhOption_;
   std::vector<Combination> combos_;               // in sub-table order
-  std::vector<std::unique_ptr<CellRiskCache>> caches_;
+  std::vector<std::shared_ptr<CellRiskCache>> caches_;
   std::vector<std::vector<int32_t>> combosOf_;    // per variable: combinations holding it
   std::vector<int32_t> categorical_;              // categorical variables in order
   std::vector<char> flagged_, savedFlags_;
   std::vector<char> savedSuppressed_;
+  const int32_t* curCode_ = nullptr;         // the record's, during Protect
+  std::vector<char> suppressed_;             // per variable
+  std::vector<int32_t> flaggedCount_;        // per variable: flagged combinations holding it
   int32_t nFlagged_ = 0;
   std::vector<int32_t> listA_, listB_;
 };

@@ -11,6 +11,7 @@
 #include "engine/risk/record_codes.h"
 #include "engine/risk/risk_tables.h"
 #include "engine/runtime/crlf_writer.h"
+#include "engine/runtime/pass_workers.h"
 #include "engine/runtime/progress.h"
 #include "engine/safefile/change_files.h"
 #include "engine/safefile/local_suppression.h"
@@ -93,15 +94,71 @@ class TemporaryFile {
   bool committed_ = false;
 };
 
+// The records read and not yet written, with what the threads work out for
+// each: whether its codes were all found and which variables local
+// suppression takes from it. The protection of a record depends on its
+// codes, its household's index and size and the run's tables alone (nothing
+// in it draws or counts), so threads work it out in any order; everything
+// that draws, reads change files, counts or writes stays on the calling
+// thread in record order.
+struct PendingRecords {
+  std::string bytes;                        // the records' texts, one after another
+  std::vector<size_t> starts;               // per record: where its text starts in bytes
+  std::vector<int32_t> members, household;  // per record: its household's size and index
+  // Per record: its line, and under households the line read when its
+  // household closed (the record after it, or the file's last line).
+  std::vector<int64_t> lines, closedAt;
+  std::vector<uint8_t> found;               // per record: its codes were all found
+  std::vector<char> suppressed;             // per record, per variable: suppressed
+  std::vector<size_t> tasks;                // first record of each task, then the count
+
+  size_t Count() const { return starts.size(); }
+  std::string_view Text(size_t r) const {
+    const size_t end = r + 1 < starts.size() ? starts[r + 1] : bytes.size();
+    return std::string_view(bytes).substr(starts[r], end - starts[r]);
+  }
+  // Drops the first n records.
+  void Drop(size_t n) {
+    const size_t cut = n < starts.size() ? starts[n] : bytes.size();
+    bytes.erase(0, cut);
+    starts.erase(starts.begin(), starts.begin() + static_cast<std::ptrdiff_t>(n));
+    for (size_t& start : starts) start -= cut;
+    const auto first = static_cast<std::ptrdiff_t>(n);
+    members.erase(members.begin(), members.begin() + first);
+    household.erase(household.begin(), household.begin() + first);
+    lines.erase(lines.begin(), lines.begin() + first);
+    closedAt.erase(closedAt.begin(), closedAt.begin() + first);
+  }
+};
+
+// What one thread of the run uses to protect records.
+struct ProtectSlot {
+  ProtectSlot(const EngineState& st, const RecordCodes& shared) : codes(shared), curCode(st.Vars.size(), -1),
+      curMissing(new bool[st.Vars.size()]()) {}
+  RecordCodes codes;
+  std::vector<int32_t> curCode;
+  std::unique_ptr<bool[]> curMissing;
+  std::optional<LocalSuppression> suppression;
+};
+
 // One run of the writer over the explored file.
 class SafeFileRun {
  public:
   SafeFileRun(EngineState& st, const SafeFileRequest& request, Random15& random)
-      : st_(st), writer_(st, random), codes_(st) {
+      : st_(st), writer_(st, random), codes_(st), workers_(PassThreads()),
+        households_(request.HHIdentOption != 0) {
+    std::optional<LocalSuppression> suppression;
     if (request.WithPrior || request.WithEntropy) {
-      suppression_.emplace(st, request.WithPrior, request.WithEntropy, request.HHIdentOption);
+      suppression.emplace(st, request.WithPrior, request.WithEntropy, request.HHIdentOption);
+    }
+    slots_.reserve(static_cast<size_t>(workers_.Size()));
+    for (int32_t s = 0; s < workers_.Size(); ++s) {
+      slots_.emplace_back(st, codes_);
+      if (suppression) slots_.back().suppression.emplace(*suppression);
     }
     riskTable_ = request.PrintBHR ? FirstRiskTable(st) : nullptr;
+    taskBytes_ = std::min<size_t>(PassChunkBytes(), size_t{1} << 18);
+    limitBytes_ = taskBytes_ * static_cast<size_t>(workers_.Size()) * 2;
   }
 
   bool OpenOutput(const std::string& path, bool random, RandomOrder order) {
@@ -113,25 +170,135 @@ class SafeFileRun {
   bool CloseOutput() { return text_.Close(); }
   void WriteNamesLine(const std::string& names) { text_.WriteLine(names); }
 
-  // ProtectRecord: looks up the record's codes and sets the suppressed
-  // flags. False for a code outside its list.
-  bool Protect(std::string_view record, int32_t members, int32_t household) {
-    if (!codes_.Set(st_, record)) return false;
-    if (suppression_) suppression_->Protect(members, household);
-    return true;
+  // Keeps record, read as the file's line number line, to be protected and
+  // written.
+  void Queue(std::string_view record, int64_t line) {
+    pending_.starts.push_back(pending_.bytes.size());
+    pending_.bytes.append(record);
+    pending_.household.push_back(-1);
+    pending_.members.push_back(1);
+    pending_.lines.push_back(line);
+    pending_.closedAt.push_back(line);
   }
 
-  // WriteRecord with the suppressed flags as they stand.
-  bool Write(std::string_view record, bool firstOfHousehold, int32_t household) {
-    if (!writer_.BuildRecord(record, line_)) return false;
-    for (const VariableInfo& var : st_.Vars) {
-      if (var.SuppressedInRecord) {
-        ++unsafeRecords_;
-        break;
-      }
+  // Households: the records queued since the last household closed form
+  // the next household, closed when line was read.
+  void CloseHousehold(int64_t line) {
+    const size_t n = pending_.Count();
+    for (size_t r = open_; r < n; ++r) {
+      pending_.household[r] = closed_;
+      pending_.members[r] = static_cast<int32_t>(n - open_);
+      pending_.closedAt[r] = line;
     }
+    open_ = n;
+    ++closed_;
+  }
+  bool HasOpenHousehold() const { return open_ < pending_.Count(); }
+  // Enough records are waiting to share them out (households: all closed).
+  bool Full() const { return pending_.bytes.size() >= limitBytes_ && open_ == pending_.Count(); }
+
+  // Protects the queued records (households: those of closed households) on
+  // the threads, then writes them in order; false at the first record that
+  // fails, as writing them one by one would. The records of an open
+  // household stay queued.
+  bool Flush() {
+    const size_t n = households_ ? open_ : pending_.Count();
+    if (n == 0) return true;
+    ProtectPending(n);
+    const size_t nVar = st_.Vars.size();
+    bool ok = true;
+    size_t r = 0;
+    while (ok && r < n) {
+      const int32_t index = pending_.household[r];
+      FireProgress(pending_.closedAt[r]);
+      if (index < 0) {
+        ok = pending_.found[r] != 0 && Write(r, pending_.suppressed.data() + r * nVar, false, 0);
+        ++r;
+        continue;
+      }
+      // A household: its members' suppressions, each household variable
+      // suppressed in one member suppressed in all, then its members.
+      const size_t m = static_cast<size_t>(pending_.members[r]);
+      st_.HouseholdCounter = index + 1;
+      householdFlags_.assign(nVar, 0);
+      for (size_t i = r; i < r + m && ok; ++i) {
+        ok = pending_.found[i] != 0;
+        for (const uint32_t v : st_.HHVars) {
+          if (pending_.suppressed[i * nVar + v]) householdFlags_[v] = 1;
+        }
+      }
+      for (size_t i = r; i < r + m && ok; ++i) {
+        for (size_t v = 0; v < nVar; ++v) {
+          flags_[v] = pending_.suppressed[i * nVar + v] != 0 || householdFlags_[v] != 0;
+        }
+        ok = Write(i, flags_.data(), i == r, index);
+      }
+      r += m;
+    }
+    pending_.Drop(n);
+    open_ -= households_ ? n : 0;
+    return ok;
+  }
+
+  // UpdateProgress as reading the file one line after another raises it:
+  // after every 1000 lines up to line (counted from 1 with the names line).
+  void FireProgress(int64_t line) {
+    if (!st_.FireUpdateProgress) return;
+    for (int64_t at = (fired_ / 1000 + 1) * 1000; at <= line; at += 1000) {
+      st_.FireUpdateProgress(
+          ProgressPercent(static_cast<uint64_t>(at), static_cast<uint64_t>(std::max(st_.nRecords, 0))));
+    }
+    fired_ = std::max(fired_, line);
+  }
+
+  bool Finish() {
+    const bool consumed = writer_.ChangeFiles().AllConsumed(st_);
+    writer_.ChangeFiles().Close();
+    st_.nUnsafeRecords = unsafeRecords_;
+    return consumed;
+  }
+
+ private:
+  // ProtectRecord for every queued record: its codes looked up and its
+  // suppressed variables, shared out over the threads in ranges of records.
+  void ProtectPending(size_t n) {
+    const size_t nVar = st_.Vars.size();
+    pending_.found.assign(n, 0);
+    pending_.suppressed.assign(n * nVar, 0);
+    pending_.tasks.clear();
+    for (size_t r = 0; r < n;) {
+      pending_.tasks.push_back(r);
+      const size_t from = pending_.starts[r];
+      while (r < n && pending_.starts[r] - from < taskBytes_) ++r;
+    }
+    pending_.tasks.push_back(n);
+    auto task = [&](size_t k, int32_t s) {
+      ProtectSlot& slot = slots_[static_cast<size_t>(s)];
+      for (size_t r = pending_.tasks[k]; r < pending_.tasks[k + 1]; ++r) {
+        if (!slot.codes.Look(st_, pending_.Text(r), slot.curCode.data(), slot.curMissing.get())) continue;
+        pending_.found[r] = 1;
+        if (!slot.suppression) continue;
+        slot.suppression->Protect(slot.curCode.data(), pending_.members[r], pending_.household[r]);
+        const std::vector<char>& suppressed = slot.suppression->Suppressed();
+        std::copy(suppressed.begin(), suppressed.end(), pending_.suppressed.begin() + static_cast<std::ptrdiff_t>(r * nVar));
+      }
+    };
+    // A task throws only when memory runs out; the record is then not
+    // found and the run fails there.
+    workers_.Run(pending_.tasks.size() - 1, task);
+  }
+
+  // WriteRecord for queued record r with the suppressed flags given.
+  bool Write(size_t r, const char* suppressed, bool firstOfHousehold, int32_t household) {
+    const std::string_view record = pending_.Text(r);
+    bool unsafe = false;
+    for (size_t v = 0; v < st_.Vars.size(); ++v) {
+      st_.Vars[v].SuppressedInRecord = suppressed[v] != 0;
+      unsafe = unsafe || suppressed[v] != 0;
+    }
+    if (!writer_.BuildRecord(record, line_)) return false;
+    if (unsafe) ++unsafeRecords_;
     if (riskTable_ != nullptr) {
-      // Under households the codes looked up last are another member's.
       if (!codes_.Set(st_, record)) return false;
       AppendRiskColumns(st_, *riskTable_, firstOfHousehold, household, line_);
     }
@@ -146,53 +313,12 @@ class SafeFileRun {
     return true;
   }
 
-  // The household held in members_ (nMembers_ records): protects each
-  // member, then writes each with every household variable suppressed in
-  // one member suppressed in all.
-  bool WriteHousehold() {
-    ++st_.HouseholdCounter;
-    const int32_t index = st_.HouseholdCounter - 1;
-    const auto m = static_cast<int32_t>(nMembers_);
-    const size_t nVar = st_.Vars.size();
-    memberFlags_.assign(nMembers_ * nVar, 0);
-    householdFlags_.assign(nVar, 0);
-    for (size_t i = 0; i < nMembers_; ++i) {
-      if (!Protect(members_[i], m, index)) return false;
-      for (size_t v = 0; v < nVar; ++v) memberFlags_[i * nVar + v] = st_.Vars[v].SuppressedInRecord;
-      for (const uint32_t v : st_.HHVars) {
-        if (st_.Vars[v].SuppressedInRecord) householdFlags_[v] = 1;
-      }
-    }
-    // Protecting a member again gives the same flags (nothing is drawn),
-    // so the first result is used.
-    for (size_t i = 0; i < nMembers_; ++i) {
-      for (size_t v = 0; v < nVar; ++v) {
-        st_.Vars[v].SuppressedInRecord = memberFlags_[i * nVar + v] != 0 || householdFlags_[v] != 0;
-      }
-      if (!Write(members_[i], i == 0, index)) return false;
-    }
-    nMembers_ = 0;
-    return true;
-  }
-
-  void AddMember(std::string_view record) {
-    if (members_.size() <= nMembers_) members_.emplace_back();
-    members_[nMembers_++].assign(record);
-  }
-  size_t Members() const { return nMembers_; }
-
-  bool Finish() {
-    const bool consumed = writer_.ChangeFiles().AllConsumed(st_);
-    writer_.ChangeFiles().Close();
-    st_.nUnsafeRecords = unsafeRecords_;
-    return consumed;
-  }
-
- private:
   EngineState& st_;
   RecordWriter writer_;
   RecordCodes codes_;
-  std::optional<LocalSuppression> suppression_;
+  PassWorkers workers_;
+  bool households_;
+  std::vector<ProtectSlot> slots_;
   const TableInfo* riskTable_ = nullptr;
   CrLfWriter text_;
   bool random_ = false;
@@ -201,15 +327,21 @@ class SafeFileRun {
   int32_t written_ = 0;
   int32_t unsafeRecords_ = 0;
   std::string line_;
-  std::vector<std::string> members_;  // the current household's records
-  size_t nMembers_ = 0;
-  std::vector<char> memberFlags_, householdFlags_;
+  PendingRecords pending_;
+  int64_t fired_ = 0;     // lines whose progress was raised
+  size_t open_ = 0;       // households: first queued record of the open one
+  int32_t closed_ = 0;    // households closed so far
+  size_t taskBytes_ = 0, limitBytes_ = 0;
+  std::vector<char> householdFlags_;
+  std::vector<char> flags_ = std::vector<char>(st_.Vars.size(), 0);
 };
 
 // The records of the explored file through run, one by one or household
 // by household. False at the first record that fails, for a wrong line or
 // a read error, or when the file holds another number of records (or
-// households) than exploring found.
+// households) than exploring found. The records are read here in order and
+// kept until enough of them wait; a failure in reading comes after the
+// records before it were written.
 bool WriteRecords(EngineState& st, const SafeFileRequest& request, MicrodataReader& reader,
                   SafeFileRun& run) {
   int64_t lines = 0, records = 0;
@@ -223,27 +355,37 @@ bool WriteRecords(EngineState& st, const SafeFileRequest& request, MicrodataRead
   st.PreviousHHId.clear();
   FreeFields fields;
   std::string_view record;
+  // The progress of the lines read comes as the records are written, so
+  // that a failure raises what reading and writing one by one raises.
   for (;;) {
     const LineResult got = reader.ReadDataLine(record);
     if (got == LineResult::kEnd) break;
-    if (got == LineResult::kWrongLength) return false;
-    if (++lines % 1000 == 0 && st.FireUpdateProgress) {
-      st.FireUpdateProgress(ProgressPercent(static_cast<uint64_t>(lines),
-                                            static_cast<uint64_t>(std::max(st.nRecords, 0))));
+    if (got == LineResult::kWrongLength) {
+      if (run.Flush()) run.FireProgress(lines);
+      return false;
     }
-    if (++records > st.nRecords) return false;
-    if (!households) {
-      if (!run.Protect(record, 1, -1) || !run.Write(record, false, 0)) return false;
-      continue;
+    ++lines;
+    if (++records > st.nRecords) {
+      if (run.Flush()) run.FireProgress(lines);
+      return false;
     }
-    if (!st.InIsFixedFormat) fields.Split(record, st.InSeparator, st.nVar);
-    int64_t changes = 0;
-    CountHouseholdChange(st, record, fields, changes);
-    if (changes > 0 && run.Members() > 0 && !run.WriteHousehold()) return false;
-    run.AddMember(record);
+    if (households) {
+      if (!st.InIsFixedFormat) fields.Split(record, st.InSeparator, st.nVar);
+      int64_t changes = 0;
+      CountHouseholdChange(st, record, fields, changes);
+      if (changes > 0 && run.HasOpenHousehold()) run.CloseHousehold(lines);
+    }
+    if (run.Full() && !run.Flush()) return false;
+    run.Queue(record, lines);
   }
+  // Households: the last one is written only after the whole file was read.
+  if (!run.Flush()) return false;
+  run.FireProgress(lines);
   if (reader.Failed() || records != st.nRecords) return false;
-  if (households && run.Members() > 0 && !run.WriteHousehold()) return false;
+  if (households && run.HasOpenHousehold()) {
+    run.CloseHousehold(lines);
+    if (!run.Flush()) return false;
+  }
   return !households || st.HouseholdCounter == st.nHouseholds;
 }
 

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -60,6 +61,7 @@ struct PassCase {
   bool extracts = true;  // WriteVariablesInFile after exploring
   bool recodes = false;  // the second variable recoded (0 and 1 to 1) after counting
   bool readAgain = false;  // small chunks leave some passes to the sequential reading
+  bool safeFiles = true;   // protected files after the risk passes
 };
 
 // Exact text of a double.
@@ -97,6 +99,88 @@ struct Outcome {
   std::vector<int16_t> progress;
   bool offThread = false;
 };
+
+std::string FileBytes(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+// One protected file: its options.
+struct SafeMix {
+  const char* name;
+  bool prior, entropy;
+  int32_t hhOption;
+  bool randomize = false, printBHR = false;
+  bool pram = false;      // PRAM on the first categorical variable
+  bool noise = false;     // noise on the weight
+  int changeLines = -1;   // the number's values from a change file of so many lines
+};
+
+// The protected files of the counted tables under option mixes: for each,
+// the answer, the file's bytes, every variable's properties and the
+// counters the run leaves.
+std::string SafeFiles(NewZeVirCtrl& engine, const PassCase& c, ScratchDir& dir) {
+  const EngineState& st = engine.State();
+  const bool households = st.HHIdentVar >= 0;
+  const int32_t records = st.nRecords;
+  const SafeMix mixes[] = {
+      {"prior", true, false, households ? 1 : 0},
+      {"entropy numbered", false, true, households ? 2 : 0},
+      {"both without households", true, true, 0},
+      {"left out", true, false, households ? 3 : 0, false, false, false, true},
+      {"random order", true, false, households ? 1 : 0, true},
+      {"risk columns", true, true, households ? 1 : 0, false, true},
+      {"pram and noise", true, false, households ? 1 : 0, false, false, true, true},
+      {"change file", true, false, 0, false, false, false, false, records},
+      {"short change file", true, false, households ? 1 : 0, false, false, false, false, records / 2},
+  };
+  std::string d;
+  // Weights that make the heuristics differ, and risk thresholds that leave
+  // records unsafe by their own and by their household's risk.
+  for (int32_t v = 1; v <= st.nVar; ++v) engine.SetSuppressPrior(v, 7 * v % 11 + 1);
+  if (!c.fixed) engine.SetOutFileInfo(false, ",", "names", true);
+  for (int32_t t = 1; t <= static_cast<int32_t>(c.tables.size()); ++t) {
+    if (!c.tables[static_cast<size_t>(t - 1)].risk) continue;
+    int32_t nUnsafe = 0, nUnsafeHH = 0, nUnsafeRec = 0;
+    engine.SetBirThreshold(t, std::log(0.3), nUnsafe);
+    engine.SetBHRThreshold(t, std::log(0.6), nUnsafeHH, nUnsafeRec);
+  }
+  int32_t numeric = -1, weight = -1, pramVar = -1;
+  for (int32_t v = 0; v < st.nVar; ++v) {
+    const VariableInfo& var = st.Vars[static_cast<size_t>(v)];
+    if (var.IsNumeric && !var.IsWeight && numeric < 0) numeric = v + 1;
+    if (var.IsWeight) weight = v + 1;
+    if (var.IsCategorical && !var.IsHHIdent && pramVar < 0) pramVar = v + 1;
+  }
+  for (const SafeMix& m : mixes) {
+    engine.SetTestSeed(11);
+    engine.MakeFileSafeClearOptions();
+    engine.SetNumberOfChangeFiles(0);
+    if (m.changeLines >= 0 && numeric > 0) {
+      std::string lines;
+      for (int i = 0; i < m.changeLines; ++i) lines += std::to_string(i % 13) + ".5\n";
+      engine.SetNumberOfChangeFiles(1);
+      engine.SetChangeFile(1, dir.Write("changes.txt", lines), 1, &numeric, ",");
+    }
+    if (m.noise && weight > 0) engine.SetWeightNoise(weight, 10, false);
+    if (m.pram && pramVar > 0) {
+      d += "pram " + std::to_string(engine.SetPramVar(pramVar, 2, false));
+      const int32_t n = st.Vars[static_cast<size_t>(pramVar - 1)].nCodes - st.Vars[static_cast<size_t>(pramVar - 1)].nMissing;
+      for (int32_t code = 1; code <= n; ++code) d += std::to_string(engine.SetPramValue(code, 60));
+      d += std::to_string(engine.ClosePramVar(pramVar)) + "\n";
+    }
+    const std::string out = dir.File("safe.txt");
+    const bool made = engine.MakeFileSafe(out, m.prior, m.entropy, m.hhOption, m.randomize, m.printBHR);
+    if (m.pram && pramVar > 0) engine.SetPramVar(pramVar, 0, true);
+    d += std::string("safe ") + m.name + " " + std::to_string(made) + " unsafe " +
+         std::to_string(st.nUnsafeRecords) + " households " + std::to_string(st.HouseholdCounter) + "\n";
+    for (const auto& v : st.Vars) d += " " + std::to_string(v.nSuppressed) + " " + Hex(v.Entropy);
+    d += "\n[" + (made ? FileBytes(out) : std::string()) + "]\n";
+    std::remove(out.c_str());
+  }
+  engine.SetNumberOfChangeFiles(0);
+  return d;
+}
 
 Outcome RunCase(const PassCase& c, const char* threads, size_t chunkBytes) {
   PassSettings settings(threads, chunkBytes);
@@ -198,6 +282,7 @@ Outcome RunCase(const PassCase& c, const char* threads, size_t chunkBytes) {
       d += "\ncurrent codes";
       for (const auto& v : st.Vars) d += " " + std::to_string(v.CurCode) + (v.CurIsMissing ? "m" : "");
       d += "\n";
+      if (c.safeFiles) d += SafeFiles(engine, c, dir);
     }
   }
   engine.Unadvise(cookie);
@@ -210,7 +295,9 @@ std::vector<VarSpec> FixedVars() {
   VarSpec id = Cat(1, 3);
   id.categorical = false;
   id.hhIdent = true;
-  return {id, Cat(4, 1), Cat(5, 2, "99"), Cat(7, 10, "ZZZZZZZZZZ"), Num(17, 5), Num(22, 4, "", true)};
+  VarSpec b = Cat(5, 2, "99");
+  b.hhVar = true;
+  return {id, Cat(4, 1), b, Cat(7, 10, "ZZZZZZZZZZ"), Num(17, 5), Num(22, 4, "", true)};
 }
 
 std::string FixedLine(int i, int household) {
@@ -345,6 +432,16 @@ std::vector<PassCase> Cases() {
     riskLength.riskChanged = fixed.substr(0, 1800 * lineLength) + "12345\n" + fixed.substr(1800 * lineLength);
     riskLength.riskChanges = true;
     cases.push_back(riskLength);
+    // The protected file meets, after counting, a record cut in two (the
+    // file keeps its size) and a value that is no number, late.
+    PassCase cut = Case("protected file meets a wrong length late", true, "", false, FixedVars(), fixed, FixedTables());
+    cut.riskChanged = Replace(fixed, 2450 * lineLength + 9, "\n");
+    cut.riskChanges = true;
+    cases.push_back(cut);
+    PassCase number = Case("protected file meets a bad number late", true, "", false, FixedVars(), fixed, FixedTables());
+    number.riskChanged = Replace(fixed, 2350 * lineLength + 18, "?");
+    number.riskChanges = true;
+    cases.push_back(number);
     PassCase shorter = Case("file shorter than explored", true, "", false, FixedVars(), fixed, FixedTables());
     shorter.changed = fixed.substr(0, 300 * lineLength);
     shorter.changes = true;

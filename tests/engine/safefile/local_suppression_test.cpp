@@ -26,10 +26,10 @@ class LocalSuppressionTest : public StateTest {
     if (entropy) ComputeEntropies(st);
     MarkPramSubTables(st);
     LocalSuppression suppression(st, prior, entropy, hhOption);
-    suppression.Protect(members, household);
+    suppression.Protect(CurCodes().data(), members, household);
     std::vector<int32_t> out;
     for (int32_t v = 0; v < st.nVar; ++v) {
-      if (st.Vars[static_cast<size_t>(v)].SuppressedInRecord) out.push_back(v + 1);
+      if (suppression.Suppressed()[static_cast<size_t>(v)]) out.push_back(v + 1);
     }
     return out;
   }
@@ -38,7 +38,13 @@ class LocalSuppressionTest : public StateTest {
     EXPECT_TRUE(codes.Set(st, record));
     MarkPramSubTables(st);
     LocalSuppression suppression(st, true, false, 0);
-    return suppression.FlagUnsafeCombinations(1, -1);
+    return suppression.FlagUnsafeCombinations(CurCodes().data(), 1, -1);
+  }
+  // The code positions looked up last, by variable.
+  std::vector<int32_t> CurCodes() const {
+    std::vector<int32_t> out;
+    for (const VariableInfo& var : st.Vars) out.push_back(var.CurCode);
+    return out;
   }
   void Weights(const std::vector<int32_t>& w) {
     for (size_t v = 0; v < w.size(); ++v) st.Vars[v].SuppressWeight = w[v];
