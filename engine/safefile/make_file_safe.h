@@ -9,7 +9,10 @@
 // name in the target's folder and renamed only when every record was
 // written, so a failure never leaves a half-written file under the name
 // the statistician releases; the explored microdata file itself is never a
-// target.
+// target. The records' code lookups and local suppression run on the
+// threads of the call (PassWorkers); the drawing, the change files and the
+// writing stay on the calling thread in record order, so the file is the
+// same on any number of threads.
 #pragma once
 
 #include <cstdint>
