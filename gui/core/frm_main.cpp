@@ -207,7 +207,9 @@ void frmMain::DoeAlsTib() {
   kel.DataFile = kel.CmdArgs[1];
   kel.MetaFile = kel.CmdArgs[2];
   if (kel.DataFile.empty() || kel.MetaFile.empty()) return;
-  kel.FileType = FileTypeFromName(kel.DataFile);
+  // As after File, Open Microdata: the type, and the data folder the save
+  // dialogs start in.
+  VerwerkDataFiles();
   {
     WorkbenchBusyScope busy;
     VirOcx->CleanAll();

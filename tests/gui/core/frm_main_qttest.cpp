@@ -325,6 +325,9 @@ class FrmMainTest : public QObject {
     QCOMPARE(State().Kel.DataFile, data);
     QCOMPARE(State().Kel.MetaFile, meta);
     QCOMPARE(State().Kel.FileType, 2);
+    // The save dialogs (protected file, recode files) start beside the data,
+    // as after File, Open Microdata.
+    QCOMPARE(QString::fromStdString(State().Kel.DataDir).chopped(1), QString::fromStdString(fx_->Dir()));
     QCOMPARE(State().Data.Metadata.NVar, 2);
     QCOMPARE(fx_->engine->cleanAllCalls, 1);
     QVERIFY(!w->cmdTib->isVisible());
