@@ -1,9 +1,9 @@
 // The main window's menus, toolbar and status bar, the menu level, the
 // commands and the progress handlers; see frm_main.h.
 //
-// Commands whose windows belong to later pieces of the workbench (tables,
-// risk charts, protection, report viewer) run their guards and set what the
-// window needs; the window itself is shown where the comment says.
+// Each command runs its guards and sets what its window needs (the busy
+// window frm, the current variable) before showing the window through the
+// modal service.
 #include <QAction>
 #include <QApplication>
 #include <QDate>
