@@ -2,12 +2,13 @@
 // univariate method and rank swapping on data drawn from the project
 // generator with a fixed seed, without progress sinks.
 //
-// The column sort and the heuristic run beside their previous routines (kept
-// in tests/tavelorn/reference/) on the same data: each line gives both times,
-// their ratio, the peak memory each took beyond what the process held before
-// it, and "identical" once the outputs compared equal byte for byte. The
-// previous routines take minutes on some inputs at 10^6; those comparisons
-// run only with --large.
+// The column sort and the heuristic run beside their previous routines on
+// the same data (the sort's kept in tests/tavelorn/reference/; the
+// heuristic's is the library's scan way, forced on every block): each line
+// gives both times, their ratio, the peak memory each took beyond what the
+// process held before it, and "identical" once the outputs compared equal
+// byte for byte. The previous routines take minutes on some inputs at 10^6;
+// those comparisons run only with --large.
 //
 // Usage: tavelorn_bench [--large] [sort] [heuristic] [univariate]
 //   (no section named: all three)
@@ -243,6 +244,9 @@ DataMatrix Make(int64_t n, int32_t cols, Kind kind) {
   return m;
 }
 
+// The library's tuning, put back after each run of the previous routine.
+zev::tavelorn::GroupingIndexTuning library_tuning;
+
 void BenchHeuristic(int64_t n, int32_t cols, int32_t k, Kind kind, bool with_previous) {
   const DataMatrix input = Make(n, cols, kind);
   DataMatrix fast = input;
@@ -256,9 +260,12 @@ void BenchHeuristic(int64_t n, int32_t cols, int32_t k, Kind kind, bool with_pre
     return;
   }
   DataMatrix previous = input;
-  const Measured previous_run = Measure([&] {
-    zev::tavelorn::current::MicroAggregate(previous, k, 1, &size, nullptr, 0, {});
-  });
+  zev::tavelorn::GroupingIndexTuning scans;
+  scans.maximum_columns = 0;
+  zev::tavelorn::SetGroupingIndexTuning(scans);
+  const Measured previous_run =
+      Measure([&] { zev::tavelorn::MicroAggregate(previous, k, 1, &size, nullptr, 0, {}); });
+  zev::tavelorn::SetGroupingIndexTuning(library_tuning);
   const bool identical =
       std::memcmp(fast.values.data(), previous.values.data(),
                   fast.values.size() * sizeof(double)) == 0;
@@ -268,18 +275,18 @@ void BenchHeuristic(int64_t n, int32_t cols, int32_t k, Kind kind, bool with_pre
 // Where the tree starts to pay: the library with the tree forced on
 // against the previous routine at small sizes.
 void BenchCrossover() {
-  zev::tavelorn::GroupingIndexTuning always;
-  always.minimum_rows = 0;
-  always.minimum_rows_over_three_columns = 0;
-  always.maximum_columns = 8;
-  always.maximum_rows_per_tuple = int64_t{1} << 40;
-  zev::tavelorn::SetGroupingIndexTuning(always);
+  library_tuning.minimum_rows = 0;
+  library_tuning.minimum_rows_over_three_columns = 0;
+  library_tuning.maximum_columns = 8;
+  library_tuning.maximum_rows_per_tuple = int64_t{1} << 40;
+  zev::tavelorn::SetGroupingIndexTuning(library_tuning);
   for (int32_t cols : {3, 5, 6}) {
     for (int64_t n : {1000, 2000, 4000, 8000, 16000}) {
       for (int rep = 0; rep < 3; ++rep) BenchHeuristic(n, cols, 3, Kind::kReals, true);
     }
   }
-  zev::tavelorn::SetGroupingIndexTuning(zev::tavelorn::GroupingIndexTuning{});
+  library_tuning = zev::tavelorn::GroupingIndexTuning{};
+  zev::tavelorn::SetGroupingIndexTuning(library_tuning);
 }
 
 }  // namespace

@@ -1,7 +1,8 @@
 // The multivariate heuristic through the row tree against the routine as
-// it was (full scans on worker threads) and the plain step-by-step build:
-// output bits, result and progress must be the same for every input, and
-// the choice between tree and scans must never show.
+// it was (full scans on worker threads, still the library's way for blocks
+// the tree does not pay for) and the plain step-by-step build: output bits,
+// result and progress must be the same for every input, and the choice
+// between tree and scans must never show.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -15,8 +16,6 @@
 #include "tavelorn/heuristic_grouping.h"
 #include "tavelorn/microaggregate.h"
 #include "tavelorn/worker_pool.h"
-#include "tests/tavelorn/reference/current_heuristic_grouping.h"
-#include "tests/tavelorn/reference/current_routines.h"
 #include "tests/tavelorn/reference/plain_routines.h"
 #include "tests/tavelorn/test_matrices.h"
 
@@ -33,10 +32,41 @@ GroupingIndexTuning Always() {
   return tuning;
 }
 
+// The tuning under test, put back once a scanned run is done.
+GroupingIndexTuning tuning_under_test;
+GroupingIndexCounts* counts_under_test = nullptr;
+
+void UseTuning(const GroupingIndexTuning& tuning, GroupingIndexCounts* counts) {
+  tuning_under_test = tuning;
+  counts_under_test = counts;
+  SetGroupingIndexTuning(tuning, counts);
+}
+
+// While one lives, no block may use the tree: the library then scans every
+// block, which is the routine as it was before the tree.
+class ScansOnly {
+ public:
+  ScansOnly() {
+    GroupingIndexTuning scans;
+    scans.maximum_columns = 0;
+    SetGroupingIndexTuning(scans);
+  }
+  ~ScansOnly() { SetGroupingIndexTuning(tuning_under_test, counts_under_test); }
+  ScansOnly(const ScansOnly&) = delete;
+  ScansOnly& operator=(const ScansOnly&) = delete;
+};
+
+int32_t PreviousMicroAggregate(DataMatrix& matrix, int32_t k, int32_t n_groups,
+                               int32_t* column_group_sizes, const int32_t* order,
+                               int32_t type_solution, const ProgressFn& progress) {
+  ScansOnly scans;
+  return MicroAggregate(matrix, k, n_groups, column_group_sizes, order, type_solution, progress);
+}
+
 class HeuristicIndexTest : public ::testing::Test {
  protected:
-  void SetUp() override { SetGroupingIndexTuning(Always(), &counts_); }
-  void TearDown() override { SetGroupingIndexTuning(GroupingIndexTuning{}); }
+  void SetUp() override { UseTuning(Always(), &counts_); }
+  void TearDown() override { UseTuning(GroupingIndexTuning{}, nullptr); }
   GroupingIndexCounts counts_;
 };
 
@@ -118,7 +148,7 @@ void ExpectSameAsReferences(int64_t rows, int32_t cols, int32_t k, Data data, ui
                            " cols=" + std::to_string(cols) + " k=" + std::to_string(k) +
                            " seed=" + std::to_string(seed);
   const Outcome fast = OutcomeOf(input, k, MicroAggregate);
-  ExpectSame(fast, OutcomeOf(input, k, current::MicroAggregate), what + " (previous routine)");
+  ExpectSame(fast, OutcomeOf(input, k, PreviousMicroAggregate), what + " (previous routine)");
   if (rows <= kPlainUpTo) {
     ExpectSame(fast, OutcomeOf(input, k, plain::MicroAggregate), what + " (plain build)");
   }
@@ -168,7 +198,7 @@ TEST_F(HeuristicIndexTest, ColumnGroupsMatch) {
       return run;
     };
     const Outcome fast = grouped(MicroAggregate);
-    ExpectSame(fast, grouped(current::MicroAggregate), DataName(data));
+    ExpectSame(fast, grouped(PreviousMicroAggregate), DataName(data));
     ExpectSame(fast, grouped(plain::MicroAggregate), DataName(data));
   }
 }
@@ -179,17 +209,18 @@ void ExpectSameGrouping(const std::vector<std::vector<double>>& rows, int32_t k)
   const int64_t n = static_cast<int64_t>(rows.size());
   const int32_t cols = static_cast<int32_t>(rows[0].size());
   WorkerPool pool(2);
-  HeuristicGrouping fast(n, cols, k, pool);
-  current::HeuristicGrouping previous(n, cols, k, pool);
-  for (int64_t r = 0; r < n; ++r) {
-    fast.Records()[r] = r;
-    previous.Records()[r] = r;
-    for (int32_t c = 0; c < cols; ++c) {
-      fast.Column(c)[r] = rows[r][c];
-      previous.Column(c)[r] = rows[r][c];
+  auto fill = [&](HeuristicGrouping& grouping) {
+    for (int64_t r = 0; r < n; ++r) {
+      grouping.Records()[r] = r;
+      for (int32_t c = 0; c < cols; ++c) grouping.Column(c)[r] = rows[r][c];
     }
-  }
+  };
+  HeuristicGrouping fast(n, cols, k, pool);
+  fill(fast);
   fast.Form(cols, 0.0, static_cast<double>(n), {});
+  ScansOnly scans;
+  HeuristicGrouping previous(n, cols, k, pool);
+  fill(previous);
   previous.Form(cols, 0.0, static_cast<double>(n), {});
   ASSERT_EQ(std::vector<int64_t>(fast.Records(), fast.Records() + n),
             std::vector<int64_t>(previous.Records(), previous.Records() + n));
@@ -245,7 +276,7 @@ TEST_F(HeuristicIndexTest, MirroredDataMatchThroughTheWholeRoutine) {
       }
     }
     const Outcome fast = OutcomeOf(m, 3, MicroAggregate);
-    ExpectSame(fast, OutcomeOf(m, 3, current::MicroAggregate), "mirrored");
+    ExpectSame(fast, OutcomeOf(m, 3, PreviousMicroAggregate), "mirrored");
     ExpectSame(fast, OutcomeOf(m, 3, plain::MicroAggregate), "mirrored");
   }
 }
@@ -273,12 +304,12 @@ TEST_F(HeuristicIndexTest, TheTreeIsUsedOnlyWhereItPays) {
   };
   for (const Case& c : cases) {
     GroupingIndexCounts counts;
-    SetGroupingIndexTuning(tuning, &counts);
+    UseTuning(tuning, &counts);
     const DataMatrix input = MakeData(c.rows, c.cols, c.data, 5);
     const Outcome fast = OutcomeOf(input, 3, MicroAggregate);
     EXPECT_EQ(counts.indexed_blocks, c.indexed ? 1 : 0) << c.rows << " " << c.cols;
     EXPECT_EQ(counts.scanned_blocks, c.indexed ? 0 : 1) << c.rows << " " << c.cols;
-    ExpectSame(fast, OutcomeOf(input, 3, current::MicroAggregate), DataName(c.data));
+    ExpectSame(fast, OutcomeOf(input, 3, PreviousMicroAggregate), DataName(c.data));
   }
 }
 

@@ -1,6 +1,7 @@
-// The library's routines as they were before their indexed versions: kept
-// so that the fast routines are compared with them as well as with the plain
-// builds, and as the baseline of the benchmark.
+// The column sort as it was before its faster version: kept so that the
+// sort is compared with it as well as with the plain build, and as the
+// baseline of the benchmark. (The heuristic's previous routine is the
+// library's own scan way, which tests and benchmark force on every block.)
 #pragma once
 
 #include <cstdint>
@@ -14,11 +15,5 @@ namespace zev::tavelorn::current {
 // 0.02 n^2 steps on few distinct values in random order). Ranges holding a
 // NaN may be taken for sorted by its one-pass check.
 void SortValuesWithIndex(double* values, int64_t* record_numbers, int64_t lo, int64_t hi);
-
-// The multivariate heuristic by brute-force scans over worker threads (about
-// n^2 / k distance evaluations); same contract as zev::tavelorn::MicroAggregate.
-int32_t MicroAggregate(DataMatrix& matrix, int32_t k, int32_t n_groups,
-                       int32_t* column_group_sizes, const int32_t* order,
-                       int32_t type_solution, const ProgressFn& progress);
 
 }  // namespace zev::tavelorn::current
