@@ -20,6 +20,7 @@
 #include "gui/core/services.h"
 #include "gui/core/setting_values.h"
 #include "gui/core/spss_bridge.h"
+#include "gui/core/spss_progress.h"
 #include "gui/core/text_helpers.h"
 #include "gui/core/var_lookup.h"
 #include "gui/core/widget_helpers.h"
@@ -55,25 +56,6 @@ QPushButton* MakeButton(QWidget* parent, const char* caption) {
 }
 
 void Critical(const std::string& text) { Messages().Box(text, kMsgCritical, kAppTitle); }
-
-// The SPSS export of Calculate shows itself in the dialog's label and bar.
-class DialogSpssProgress : public SpssProgress {
- public:
-  DialogSpssProgress(QLabel* label, QProgressBar* bar) : label_(label), bar_(bar) {}
-  void ShowText(const std::string& text) override {
-    label_->setText(ToQt(text));
-    label_->repaint();
-  }
-  void ShowPercent(int32_t percent) override {
-    if (bar_->value() == percent) return;
-    bar_->setValue(percent);
-    bar_->repaint();
-  }
-
- private:
-  QLabel* label_;
-  QProgressBar* bar_;
-};
 
 }  // namespace
 
@@ -497,7 +479,8 @@ void SpecCombi::cmdGenerateTables_Click() {
 void SpecCombi::cmdOK_Click() {
   SetPointer(this, "bezig");
   std::optional<WorkbenchBusyScope> busy;
-  DialogSpssProgress spss(lblProgress, ProgressBar1);
+  // The SPSS export of Calculate shows itself in the dialog's label and bar.
+  LabelSpssProgress spss(lblProgress, ProgressBar1);
   CalculateUi ui{[this](const std::string& text) {
                    lblProgress->setText(ToQt(text));
                    lblProgress->repaint();
