@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "gui/core/text_helpers.h"
+#include "text_lines.h"
 
 extern char** environ;
 
@@ -87,15 +88,6 @@ inline bool RunPsppSyntax(const std::string& folder, const std::string& syntax, 
   const std::string script = folder + "/query.sps";
   WriteText(script, syntax);
   return RunProgram({"pspp", "-O", "format=csv", "-o", csvFile, script}, folder, folder + "/pspp.log") == 0;
-}
-
-// Lines of a text without their line ends.
-inline std::vector<std::string> Lines(const std::string& text) {
-  std::vector<std::string> lines;
-  size_t pos = 0;
-  std::string_view line;
-  while (TakeLine(text, pos, line)) lines.emplace_back(line);
-  return lines;
 }
 
 // Cells of one CSV line as PSPP writes them (quotes doubled inside).

@@ -24,39 +24,13 @@
 #include "gui/core/metadata_file.h"
 #include "gui/protect/change_file_records.h"
 #include "gui/protect/frm_micro_aggregation.h"
+#include "micro_aggregation_fixture.h"
 #include "protect_fixture.h"
 #include "tavelorn/tavelorn_ctrl.h"
 #include "window_fixture.h"
 
 using namespace zev::gui;
 using namespace zev::gui::test;
-
-namespace {
-
-void Select(QTreeWidget* list, const QString& name) {
-  list->clearSelection();
-  for (int i = 0; i < list->topLevelItemCount(); ++i) {
-    if (list->topLevelItem(i)->text(0) == name) list->topLevelItem(i)->setSelected(true);
-  }
-}
-
-// Adds the named variables to the selection, one ">" each.
-void Choose(frmMicroAggregation& w, const QStringList& names) {
-  for (const QString& name : names) {
-    Select(w.ListAll, name);
-    w.cmdMoveAToB_Click();
-  }
-}
-
-std::vector<std::string> Lines(const std::string& text) {
-  std::vector<std::string> lines;
-  size_t pos = 0;
-  std::string_view line;
-  while (TakeLine(text, pos, line)) lines.emplace_back(line);
-  return lines;
-}
-
-}  // namespace
 
 class MicroAggregationTest : public QObject {
   Q_OBJECT

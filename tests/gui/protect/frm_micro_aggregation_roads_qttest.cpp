@@ -25,6 +25,7 @@
 #include "gui/protect/frm_inspect_sull.h"
 #include "gui/protect/frm_micro_aggregation.h"
 #include "gui/protect/sullivan_road.h"
+#include "micro_aggregation_fixture.h"
 #include "protect_fixture.h"
 #include "tavelorn/tavelorn_ctrl.h"
 #include "window_fixture.h"
@@ -33,24 +34,6 @@ using namespace zev::gui;
 using namespace zev::gui::test;
 
 namespace {
-
-void Choose(frmMicroAggregation& w, const QStringList& names) {
-  for (const QString& name : names) {
-    w.ListAll->clearSelection();
-    for (int i = 0; i < w.ListAll->topLevelItemCount(); ++i) {
-      if (w.ListAll->topLevelItem(i)->text(0) == name) w.ListAll->topLevelItem(i)->setSelected(true);
-    }
-    w.cmdMoveAToB_Click();
-  }
-}
-
-std::vector<std::string> Lines(const std::string& text) {
-  std::vector<std::string> lines;
-  size_t pos = 0;
-  std::string_view line;
-  while (TakeLine(text, pos, line)) lines.emplace_back(line);
-  return lines;
-}
 
 // A folder holding a gsrun that ends well and writes nothing.
 std::string SilentGauss(const std::string& dir) {
