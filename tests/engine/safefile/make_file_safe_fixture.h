@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "tables/tables_fixture.h"
+#include "tests/common/crlf_lines.h"
 
 namespace zev::test {
 
@@ -37,22 +38,6 @@ class MakeFileSafeTest : public TablesTest {
   std::string Output(const std::string& out = "safe.saf") const {
     if (!std::filesystem::exists(dir.File(out))) return "<none>";
     return ReadAll(dir.File(out));
-  }
-
-  // Lines of text that end with CR LF, without their line ends.
-  static std::vector<std::string> CrLfLines(const std::string& text) {
-    std::vector<std::string> lines;
-    size_t start = 0;
-    while (start < text.size()) {
-      const size_t end = text.find("\r\n", start);
-      if (end == std::string::npos) {
-        lines.push_back("<no CR LF>" + text.substr(start));
-        break;
-      }
-      lines.push_back(text.substr(start, end - start));
-      start = end + 2;
-    }
-    return lines;
   }
 
   // Names of the files in the scratch folder, sorted.

@@ -11,12 +11,15 @@
 #include <vector>
 
 #include "common/scratch_dir.h"
+#include "common/crlf_lines.h"
 #include "core/fake_components.h"
 #include "core/fake_service_doubles.h"
 #include "gui/core/services.h"
 #include "gui/core/working_state.h"
 
 namespace zev::gui::test {
+
+using zev::test::CrLfLines;
 
 class OutputRoadTest : public ::testing::Test {
  protected:
@@ -47,23 +50,6 @@ class OutputRoadTest : public ::testing::Test {
     v.SuppressWeight = 50;
     v.PramBandwidth = -1;
     return v;
-  }
-
-  // Lines of a text whose lines end with CR LF; a last line without one is
-  // marked.
-  static std::vector<std::string> CrLfLines(const std::string& text) {
-    std::vector<std::string> lines;
-    size_t start = 0;
-    while (start < text.size()) {
-      const size_t end = text.find("\r\n", start);
-      if (end == std::string::npos) {
-        lines.push_back("<no CR LF>" + text.substr(start));
-        break;
-      }
-      lines.push_back(text.substr(start, end - start));
-      start = end + 2;
-    }
-    return lines;
   }
 
   zev::test::ScratchDir dir;
