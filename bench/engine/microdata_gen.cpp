@@ -8,7 +8,9 @@
 
 #include <chrono>
 #include <cstdio>
+#include <filesystem>
 #include <string>
+#include <vector>
 
 #include "engine/runtime/number_format.h"
 #include "engine/runtime/random15.h"
@@ -44,6 +46,46 @@ GenSpec CensusLike(int64_t records, int32_t nCategorical) {
   spec.vars.push_back({GenKind::kNumeric, 6, 0});
   spec.vars.push_back({GenKind::kWeight, 8, 0});
   return spec;
+}
+
+uint64_t WriteHouseholdFiles(const std::string& path, const std::string& changes, int64_t records,
+                             int32_t nValues, uint32_t seed) {
+  static const int kCodes[8] = {5, 8, 12, 15, 20, 25, 30, 40};
+  if (nValues < 2 || nValues > 12) return 0;
+  Random15 random(seed);
+  std::FILE* out = std::fopen(path.c_str(), "wb");
+  if (out == nullptr) return 0;
+  std::FILE* change = std::fopen(changes.c_str(), "wb");
+  if (change == nullptr) {
+    std::fclose(out);
+    return 0;
+  }
+  char line[128];
+  std::vector<int> values(static_cast<size_t>(nValues));
+  int64_t household = 0;
+  int left = 0;
+  for (int64_t r = 0; r < records; ++r) {
+    if (left == 0) {
+      ++household;
+      left = 1 + DrawBelow(random, 6);
+    }
+    --left;
+    int n = std::snprintf(line, sizeof line, "%07lld", static_cast<long long>(household));
+    for (int v = 0; v < 8; ++v) n += std::snprintf(line + n, sizeof line - n, "%2d", SkewedCode(random, kCodes[v]));
+    for (int& value : values) {
+      value = DrawBelow(random, 100000);
+      n += std::snprintf(line + n, sizeof line - n, "%6d", value);
+    }
+    const int cents = 100 + DrawBelow(random, 49901);  // 1.00 to 500.00
+    std::snprintf(line + n, sizeof line - n, "%3d.%02d\n", cents / 100, cents % 100);
+    std::fputs(line, out);
+    // Microaggregated values: a little off the originals, with one decimal.
+    std::fprintf(change, "%.1f,%.1f\n", values[0] + 0.1 * DrawBelow(random, 100),
+                 values[1] - 0.1 * DrawBelow(random, 100));
+  }
+  const bool changes_ok = std::fclose(change) == 0;
+  if (std::fclose(out) != 0 || !changes_ok) return 0;
+  return std::filesystem::file_size(path);
 }
 
 uint64_t WriteMicrodata(const std::string& path, const GenSpec& spec) {

@@ -50,6 +50,18 @@ GenSpec CensusLike(int64_t records, int32_t nCategorical = 20);
 // Writes the file (LF line ends, no names line); returns its size in bytes.
 uint64_t WriteMicrodata(const std::string& path, const GenSpec& spec);
 
+// A fixed-format file of records in households of 1 to 6 members and the
+// change file of its first two numeric variables, both with LF line ends.
+// Columns: household 1-7, eight identifiers of 5 to 40 codes (skewed, so
+// that rare combinations exist) in 8-23, two bytes each, nValues numeric
+// variables of six bytes from 24 on (0 to 99999; at least two, at most
+// twelve), then a weight of 1.00 to 500.00 in six bytes. The change file
+// holds the first two values a little off, with one decimal, separated by
+// ",". Returns the data file's size in bytes, 0 when a file could not be
+// written.
+uint64_t WriteHouseholdFiles(const std::string& path, const std::string& changes, int64_t records,
+                             int32_t nValues, uint32_t seed);
+
 // Declares the variables of spec in the engine (fixed positions from the
 // widths; missing code all 9s is declared and never written) and its layout.
 bool DeclareVariables(INewZeVirCtrl& engine, const GenSpec& spec);

@@ -30,47 +30,14 @@
 
 #include "bench/engine/microdata_gen.h"
 #include "engine/newzevir_ctrl.h"
-#include "engine/runtime/random15.h"
 
 using namespace zev::bench;
 
 namespace {
 
-// Columns: household 1-7, identifiers 8-23 (two bytes each), numeric
-// variables 24-29, 30-35, 36-41, 42-47, weight 48-53.
-const int kCodes[8] = {5, 8, 12, 15, 20, 25, 30, 40};
-
+// Four numeric variables (24-29, 30-35, 36-41, 42-47), weight 48-53.
 uint64_t WriteFiles(const std::string& path, const std::string& changes, int64_t records) {
-  zev::Random15 random(20240607);
-  std::FILE* out = std::fopen(path.c_str(), "wb");
-  std::FILE* change = std::fopen(changes.c_str(), "wb");
-  if (out == nullptr || change == nullptr) return 0;
-  char line[128];
-  int64_t household = 0;
-  int left = 0;
-  for (int64_t r = 0; r < records; ++r) {
-    if (left == 0) {
-      ++household;
-      left = 1 + DrawBelow(random, 6);
-    }
-    --left;
-    int n = std::snprintf(line, sizeof line, "%07lld", static_cast<long long>(household));
-    for (int v = 0; v < 8; ++v) n += std::snprintf(line + n, sizeof line - n, "%2d", SkewedCode(random, kCodes[v]));
-    int values[4];
-    for (int k = 0; k < 4; ++k) {
-      values[k] = DrawBelow(random, 100000);
-      n += std::snprintf(line + n, sizeof line - n, "%6d", values[k]);
-    }
-    const int cents = 100 + DrawBelow(random, 49901);  // 1.00 to 500.00
-    std::snprintf(line + n, sizeof line - n, "%3d.%02d\n", cents / 100, cents % 100);
-    std::fputs(line, out);
-    // Microaggregated values: a little off the originals, with one decimal.
-    std::fprintf(change, "%.1f,%.1f\n", values[0] + 0.1 * DrawBelow(random, 100),
-                 values[1] - 0.1 * DrawBelow(random, 100));
-  }
-  std::fclose(change);
-  std::fclose(out);
-  return std::filesystem::file_size(path);
+  return WriteHouseholdFiles(path, changes, records, 4, 20240607);
 }
 
 bool Declare(zev::NewZeVirCtrl& engine) {

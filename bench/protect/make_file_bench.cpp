@@ -24,7 +24,6 @@
 
 #include "bench/engine/microdata_gen.h"
 #include "engine/newzevir_ctrl.h"
-#include "engine/runtime/random15.h"
 #include "gui/core/services.h"
 #include "gui/core/working_state.h"
 #include "gui/protect/html_report.h"
@@ -36,39 +35,9 @@ using namespace zev::gui;
 
 namespace {
 
-// Columns: household 1-7, identifiers 8-23 (two bytes each), numeric
-// variables 24-29 and 30-35, weight 36-41.
-const int kCodes[8] = {5, 8, 12, 15, 20, 25, 30, 40};
-
+// Two numeric variables (24-29, 30-35), weight 36-41.
 bool WriteFiles(const std::string& path, const std::string& changes, int64_t records) {
-  zev::Random15 random(7);
-  std::FILE* out = std::fopen(path.c_str(), "wb");
-  std::FILE* change = std::fopen(changes.c_str(), "wb");
-  if (out == nullptr || change == nullptr) return false;
-  char line[128];
-  int64_t household = 0;
-  int left = 0;
-  for (int64_t r = 0; r < records; ++r) {
-    if (left == 0) {
-      ++household;
-      left = 1 + DrawBelow(random, 6);
-    }
-    --left;
-    int n = std::snprintf(line, sizeof line, "%07lld", static_cast<long long>(household));
-    for (int v = 0; v < 8; ++v) n += std::snprintf(line + n, sizeof line - n, "%2d", SkewedCode(random, kCodes[v]));
-    int values[2];
-    for (int k = 0; k < 2; ++k) {
-      values[k] = DrawBelow(random, 100000);
-      n += std::snprintf(line + n, sizeof line - n, "%6d", values[k]);
-    }
-    const int cents = 100 + DrawBelow(random, 49901);
-    std::snprintf(line + n, sizeof line - n, "%3d.%02d\n", cents / 100, cents % 100);
-    std::fputs(line, out);
-    std::fprintf(change, "%.1f,%.1f\n", values[0] + 0.1 * DrawBelow(random, 100),
-                 values[1] - 0.1 * DrawBelow(random, 100));
-  }
-  const bool ok = std::fclose(change) == 0;
-  return std::fclose(out) == 0 && ok;
+  return WriteHouseholdFiles(path, changes, records, 2, 7) != 0;
 }
 
 // The working state as the metadata file and Calculate tables leave it,
