@@ -37,6 +37,8 @@ class FakeMessageService : public MessageService {
     if ((style & 0x0F) == kMsgOkOnly) return kAnswerOk;
     throw std::logic_error("no answer queued for the box: " + prompt);
   }
+  // The prompt of the last box shown, "" when none was.
+  std::string LastPrompt() const { return boxes.empty() ? "" : boxes.back().prompt; }
   std::vector<RecordedBox> boxes;
   std::deque<int32_t> answers;
 };

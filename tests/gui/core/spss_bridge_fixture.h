@@ -118,7 +118,7 @@ class SpssBridgeTest : public WorkbenchTest {
     return OpenSpssFile(sav);
   }
 
-  std::string LastMessage() const { return messages.boxes.empty() ? "" : messages.boxes.back().prompt; }
+  std::string LastMessage() const { return messages.LastPrompt(); }
 
  private:
   std::unique_ptr<SpssModuleState> previousSpss_;

@@ -29,7 +29,7 @@ class GlobalRecodeTest : public QObject {
   std::unique_ptr<WindowFixture> fx_;
   std::unique_ptr<zev::NewZeVirCtrl> engine_;
 
-  std::string LastBox() const { return fx_->messages.boxes.empty() ? "" : fx_->messages.boxes.back().prompt; }
+  std::string LastBox() const { return fx_->messages.LastPrompt(); }
   VarRec& Var(int32_t v) { return State().Data.Metadata.Var[v]; }
   // The truncation answer typed into the input dialog.
   void Answer(const QString& text) {

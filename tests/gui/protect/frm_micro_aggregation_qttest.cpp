@@ -39,7 +39,7 @@ class MicroAggregationTest : public QObject {
   std::unique_ptr<zev::NewZeVirCtrl> engine_;
   std::unique_ptr<zev::tavelorn::TavelornCtrl> library_;
 
-  std::string LastBox() const { return fx_->messages.boxes.empty() ? "" : fx_->messages.boxes.back().prompt; }
+  std::string LastBox() const { return fx_->messages.LastPrompt(); }
 
  private slots:
   void init() {

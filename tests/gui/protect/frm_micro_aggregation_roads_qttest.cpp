@@ -54,7 +54,7 @@ class RoadsWindowTest : public QObject {
   std::unique_ptr<zev::tavelorn::TavelornCtrl> library_;
   int inspections_ = 0;
 
-  std::string LastBox() const { return fx_->messages.boxes.empty() ? "" : fx_->messages.boxes.back().prompt; }
+  std::string LastBox() const { return fx_->messages.LastPrompt(); }
   // The inspection answered with button (cmdAccept or cmdReject).
   void Answer(const char* button) {
     fx_->modal.handlers["frmInspectSull"] = [this, button](QDialog& d) {

@@ -35,7 +35,7 @@ class SpecPramTest : public QObject {
   std::unique_ptr<WindowFixture> fx_;
   FakeEngine fake_;
 
-  std::string LastBox() const { return fx_->messages.boxes.empty() ? "" : fx_->messages.boxes.back().prompt; }
+  std::string LastBox() const { return fx_->messages.LastPrompt(); }
   VarRec& Var(int32_t v) { return State().Data.Metadata.Var[v]; }
 
  private slots:

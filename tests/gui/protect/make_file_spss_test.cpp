@@ -51,7 +51,7 @@ class MakeFileSpssTest : public OutputRoadTest {
     Add("INCOME", false, false);
     Add("WGT", false, false).IsWeight = true;
     s.Data.HHIdentPresent = true;
-    ASSERT_TRUE(OpenSpssFile(sav_)) << (messages.boxes.empty() ? "" : messages.boxes.back().prompt);
+    ASSERT_TRUE(OpenSpssFile(sav_)) << messages.LastPrompt();
     SpssStartPositions();
     const MetadataRec& m = s.Data.Metadata;
     ASSERT_TRUE(real.SetNumberVar(m.NVar));
@@ -91,7 +91,7 @@ TEST_F(MakeFileSpssTest, TheProtectedTextBecomesTheChosenSystemFile) {
   ASSERT_EQ(SendVariableOptions(real, State().Data.Metadata), "");
   RecordedProgress progress;
   ASSERT_TRUE(WriteProtectedFile(real, State(), choices, &progress))
-      << (messages.boxes.empty() ? "" : messages.boxes.back().prompt);
+      << messages.LastPrompt();
   EXPECT_TRUE(std::filesystem::exists(State().Fn.TempDir + "/SPSSSafe.Dat"));
   EXPECT_EQ(progress.texts, (std::vector<std::string>{"Updating system file", "Convert new file to SPSS"}));
   EXPECT_EQ(progress.last, 100);

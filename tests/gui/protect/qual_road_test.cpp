@@ -147,7 +147,7 @@ class QualRoadRunTest : public QualRoadTest {
 
 TEST_F(QualRoadRunTest, BuiltTirbexMakesAChangeFileTheEngineTakes) {
   ASSERT_TRUE(RunQualRoad(engine, Run(3), Hooks(), result))
-      << (messages.boxes.empty() ? "" : messages.boxes.back().prompt);
+      << messages.LastPrompt();
   ASSERT_EQ(runs.size(), 1u);
   EXPECT_EQ(runs[0].program, ProgramFolder() + "/tirbex");
   ASSERT_EQ(runs[0].args.size(), 11u);

@@ -234,7 +234,7 @@ class SullivanRunTest : public SullivanRoadTest {
 TEST_F(SullivanRunTest, AcceptedBatchesMakeARegisteredChangeFile) {
   // Selected AGE, SEX, INCOME: the binary block comes first.
   ASSERT_TRUE(RunSullivanRoad(engine, Run({2, 1, 3}), Hooks(), result))
-      << (messages.boxes.empty() ? "" : messages.boxes.back().prompt);
+      << messages.LastPrompt();
   ASSERT_EQ(runs.size(), 9u);  // 3 batches of 20, 3 steps each
   const char* steps[] = {"melarp.prg.gcg", "sul_pell.prg.gcg", "tosvik.prg.gcg"};
   for (size_t i = 0; i < runs.size(); ++i) {
