@@ -363,7 +363,7 @@ int main(int argc, char** argv) {
     const double pram = Now() - start;
     std::printf("\n| window | codes shown | seconds |\n|---|---|---|\n");
     std::printf("| right pane of the main window | %d | %.2f |\n", paneRows, pane);
-    std::printf("| PRAM specification, opened | %d | %.2f |\n", pramRows, pram);
+    std::printf("| PRAM window, opened | %d | %.2f |\n", pramRows, pram);
     main.reset();
   }
 

@@ -1,4 +1,4 @@
-// The PRAM specification window; see frm_spec_pram.h.
+// The window of PRAM keep probabilities; see frm_spec_pram.h.
 #include "gui/protect/frm_spec_pram.h"
 
 #include <QCheckBox>

@@ -1,4 +1,4 @@
-// frmSpecPRAM: the PRAM specification window. The user picks a categorical
+// frmSpecPRAM: the window of PRAM keep probabilities. The user picks a categorical
 // variable outside the risk tables and sets the probability of keeping each
 // of its codes, with or without a bandwidth; Apply sends the choice to the
 // engine at once (SetPramVar, SetPramValue per code, ClosePramVar) and Undo

@@ -1,5 +1,5 @@
 // The small dialog frmGenerate ("Method for generating tables"): the method
-// of the automatic table specification, and for all tables the dimension.
+// by which tables are made automatically, and for all tables the dimension.
 // It writes GenerateType, GenerateDim and DoNotGenerate of its SpecCombi.
 // Esc and the close box count as Cancel.
 #pragma once
